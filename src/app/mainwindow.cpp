@@ -11,6 +11,7 @@
 #include "platform/questions.h"
 #include "app/searchwiring.h"
 #include "styles/orvaneeditor.h"
+#include "templates/codetemplates.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -50,6 +51,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     FShortCuts = DefaultShortCuts();
     CreateCommands();
     BindHandlers();
+    CreateCodeTemplates();
     CreateSearchPanel();
     BuildMainMenu();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));

@@ -38,6 +38,8 @@ class TRecoveryWriter;
 class TSearchProperties;
 class TSearchResultsForm;
 struct TRecoverySnapshot;
+class TCodeTemplateList2;
+class TCodeTemplateUtility;
 
 
 // Where the window keeps its settings and finds its data, and what the command line asked for.
@@ -170,6 +172,9 @@ public:
     // The search panel "検索結果" (hidden until a find command or a search shows it).
     TSearchResultsForm* SearchPanel() const noexcept { return FSearchPanel; }
     QToolBar* ToolBar() const noexcept { return FToolBar; }
+    // The code templates (the store) and their pop-up (templatewiring.cpp).
+    TCodeTemplateList2& CodeTemplates() const noexcept { return *FCodeTemplates; }
+    TCodeTemplateUtility* TemplatePopup() const noexcept { return FTemplatePopup; }
 
     // ---- the status bar panels: 0 caret, 1 modified, 2 edit mode, 3 hint, 4 CAP, 5 NUM, then
     // the file's encoding and line end (a click offers to reopen it in another encoding), and
@@ -232,6 +237,9 @@ private:
     // The search panel, its settings and the find commands (searchwiring.cpp).
     void CreateSearchPanel();
     void SaveSearchSettings();
+    // The template store read from the settings folder, the pop-up and the template commands.
+    void CreateCodeTemplates();
+    void SaveCodeTemplates();
     void ShowHelp();
     void ShowAbout();
     void SetToolBarVisible(bool Visible);
@@ -324,6 +332,8 @@ private:
     std::unique_ptr<TSearchProperties> FSearchProperties;
     std::unique_ptr<TMainSearchHost> FSearchHost;
     TSearchResultsForm* FSearchPanel = nullptr;
+    std::unique_ptr<TCodeTemplateList2> FCodeTemplates;
+    TCodeTemplateUtility* FTemplatePopup = nullptr;
 };
 
 }  // namespace orvane
