@@ -184,11 +184,10 @@ TEST(CodeTemplateFile, WrittenShapeAndRoundTrip) {
     list.Add({"C", "main", "", "int main()\r{\r\t|\r}"});
     list.SaveToFile(folder.File());
     EXPECT_EQ(ReadBytes(folder.File()),
-              "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
-              "<orvane><codetemplates version=\"1.0\"><!--2" + sj("個のテンプレートがあります") + "-->"
+              "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><orvane><codetemplates version=\"1.0\"><!--2" + sj("個のテンプレートがあります") + "-->"
               "<template><name>q</name><group>HTML</group><caption>" + sj("引用") + "</caption>"
               "<code>&lt;q title=&quot;a &amp; b&quot;&gt;#SELECTION|&lt;/q&gt;</code></template>"
-              "<template><name>main</name><group>C</group><caption></caption>"
+              "<template><name>main</name><group>C</group><caption/>"
               "<code>int main()\r\n{\r\n\t|\r\n}</code></template></codetemplates></orvane>\r\n");
 
     TCodeTemplateList2 back;

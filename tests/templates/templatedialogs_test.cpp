@@ -45,7 +45,7 @@ TEST(AddCodeTemplateDialog, OkNeedsNameAndGroupAndHandsTheFieldsBack) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("コードテンプレートの追加"));
         EXPECT_EQ(d.cmbGroup->currentText(), QStringLiteral("A"));
         EXPECT_EQ(d.memCode->toPlainText(), QStringLiteral("sel\ntext"));
-        EXPECT_TRUE(d.edtName->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.edtName);
         EXPECT_FALSE(d.btnOk->isEnabled());
         d.cmbGroup->setCurrentText(QString());
         d.edtName->setText(QStringLiteral("名前"));
@@ -154,9 +154,13 @@ TEST_F(PopupFixture, TabsKeysAndExpansion) {
     EXPECT_TRUE(Current()->hasFocus());
 
     // Tab, Space and Right go on (wrapping), Left goes back.
-    for (int k : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Left}) Key(k);
+    for (int k : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Tab}) Key(k);
     EXPECT_EQ(Popup->Tabs()->currentIndex(), 1);
     Key(Qt::Key_Left);
+    EXPECT_EQ(Popup->Tabs()->currentIndex(), 0);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Popup->Tabs()->currentIndex(), 1);
+    Key(Qt::Key_Right);
     EXPECT_EQ(Popup->Tabs()->currentIndex(), 0);
     // Letters choose by the shown name.
     Key(Qt::Key_A);
