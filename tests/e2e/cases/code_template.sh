@@ -11,6 +11,7 @@ start_app "$NEW"
 type_text "link"
 key shift+Home
 key ctrl+j
+grab_window "$ARTIFACTS/code_template_popup.png"
 key a
 key Return
 type_text "x.html"
@@ -38,6 +39,9 @@ key a
 DIALOG=$(wait_window_named '^コードテンプレートの追加$')
 xdotool windowfocus --sync "$DIALOG"
 settle
+MAIN=$WINDOW
+WINDOW=$DIALOG grab_window "$ARTIFACTS/code_template_add.png"
+WINDOW=$MAIN
 type_text "emoji"
 key Return
 settle
@@ -45,6 +49,8 @@ TEMPLATES=$ORVANE_SETTINGS_DIR/orvane_codetemplates.xml
 [ -f "$TEMPLATES" ] || fail "the templates were not saved"
 grep -q '<name>emoji</name><group>HTML</group>' "$TEMPLATES" || fail "no emoji template: $(cat "$TEMPLATES")"
 grep -q '<code encoding="UTF-8">é😀</code>' "$TEMPLATES" || fail "the code lost its characters: $(cat "$TEMPLATES")"
+xdotool windowfocus --sync "$WINDOW"
+settle
 key alt+f
 key x
 wait_exit
@@ -58,7 +64,26 @@ key e
 key Return
 key ctrl+s
 expect_soon "the template in another UTF-8 document" 'cat "$TARGET"' "$(printf 'ü\né😀')"
-grab_window "$ARTIFACTS/code_template"
+grab_window "$ARTIFACTS/code_template.png"
+
+# The template dialog (設定 > コードテンプレート): a change of the code in place, then Escape
+# (キャンセル) keeps nothing.
+cp "$TEMPLATES" "$E2E_TMP/templates.before"
+key alt+c
+key p
+DIALOG=$(wait_window_named '^コードテンプレート$')
+xdotool windowfocus --sync "$DIALOG"
+settle
+MAIN=$WINDOW
+WINDOW=$DIALOG grab_window "$ARTIFACTS/code_template_dialog.png"
+WINDOW=$MAIN
+key Tab Tab
+type_text "changed"
+key Escape
+settle
+cmp -s "$TEMPLATES" "$E2E_TMP/templates.before" || fail "Cancel changed the templates"
+xdotool windowfocus --sync "$WINDOW"
+settle
 key alt+f
 key x
 wait_exit
