@@ -232,6 +232,13 @@ TEST(CodeTemplateFile, HandWrittenShapes) {
     EXPECT_EQ(list.Get(0), (TCodeTemplate2{"Perl", "sub", "", "sub | {\r\n}"}));
     EXPECT_EQ(list.Get(1), (TCodeTemplate2{"", "日本", "<&>\"", ""}));
 
+    // A file cut short: what was whole is read, nothing raises.
+    WriteBytes(folder.File(), "<orvane><codetemplates version=\"1.0\"><template><name>whole</name><code>x|</code>"
+                              "</template><template><name>cut</name><code>abc");
+    list.LoadFromFile(folder.File());
+    ASSERT_GE(list.Count(), 1);
+    EXPECT_EQ(list.Get(0), (TCodeTemplate2{"", "whole", "", "x|"}));
+
     // Without "codetemplates": an empty list, no error. A blank file: the built-in set.
     WriteBytes(folder.File(), "<orvane><searchproperties version=\"1.0\"/></orvane>");
     list.LoadFromFile(folder.File());
