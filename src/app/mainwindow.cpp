@@ -52,6 +52,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     BindHandlers();
     CreateSearchPanel();
     BuildMainMenu();
+    BindStyleDialogs();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     FToolBar->setMovable(false);
