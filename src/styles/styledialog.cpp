@@ -39,18 +39,6 @@ constexpr const char* kPreviewText =
     "長い行は折り返し文字数のところで折り返されます。句読点は行末にぶら下がり、閉じ括弧「」や。、は行頭に来ません。"
     "「開き括弧」は行末に残りません。English words are kept whole when the option is on.\r\n";
 
-// The four style checks "太字", "斜線", "下線", "取消線".
-QListWidget* StyleChecks(QWidget* Parent) {
-    auto* list = new QListWidget(Parent);
-    for (const char* caption : {"太字", "斜線", "下線", "取消線"}) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(caption), list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    list->setMaximumHeight(list->sizeHintForRow(0) * 4 + 2 * list->frameWidth() + 4);
-    return list;
-}
-
 QPushButton* Button(const char* Caption, QWidget* Parent) {
     auto* b = new QPushButton(QString::fromUtf8(Caption), Parent);
     b->setAutoDefault(false);
@@ -377,7 +365,7 @@ QWidget* TStyleDialog::BuildTextColorPage() {
     side->addWidget(FItemBkColorCheck, 1, 0);
     side->addWidget(FItemBkColor, 1, 1);
     side->addWidget(unifyBk, 1, 2);
-    FItemStyles = StyleChecks(page);
+    FItemStyles = new TStyleChecks(page);
     side->addWidget(FItemStyles, 2, 0, 1, 3);
     side->setRowStretch(3, 1);
     layout->addLayout(side);
@@ -409,9 +397,8 @@ QWidget* TStyleDialog::BuildTextColorPage() {
         items.ChooseBkColor(V);
         changed();
     });
-    connect(FItemStyles, &QListWidget::itemChanged, this, [this, &items, changed] {
-        if (FLoading) return;
-        items.SetStyle(Styles(FItemStyles));
+    connect(FItemStyles, &TStyleChecks::styleChanged, this, [this, &items, changed] {
+        items.SetStyle(FItemStyles->Style());
         changed();
     });
     connect(unifyColor, &QPushButton::clicked, this, [this, &items, changed] {
@@ -471,7 +458,7 @@ QWidget* TStyleDialog::BuildBracketPage() {
     left->addWidget(FBracketColor, 2, 1);
     left->addWidget(new QLabel(QStringLiteral("背景色:"), page), 3, 0);
     left->addWidget(FBracketBkColor, 3, 1);
-    FBracketStyles = StyleChecks(page);
+    FBracketStyles = new TStyleChecks(page);
     left->addWidget(FBracketStyles, 4, 0, 1, 2);
     QPushButton* unifyColor = Button("色の統一", page);
     QPushButton* unifyBk = Button("背景色の統一", page);
@@ -499,7 +486,7 @@ QWidget* TStyleDialog::BuildBracketPage() {
     });
     connect(add, &QPushButton::clicked, this, [this] {
         const std::string problem = FEdit.AddBracket(U(FBracketLeft->text()), U(FBracketRight->text()), FBracketColor->Color(),
-                                                     FBracketBkColor->Color(), Styles(FBracketStyles));
+                                                     FBracketBkColor->Color(), FBracketStyles->Style());
         if (!problem.empty()) {
             ShowErrorMessage(this, problem);
             return;
@@ -516,11 +503,11 @@ QWidget* TStyleDialog::BuildBracketPage() {
     });
     auto writeLook = [this] {
         if (FLoading) return;
-        FEdit.SetBracketLook(FBrackets->currentRow(), FBracketColor->Color(), FBracketBkColor->Color(), Styles(FBracketStyles));
+        FEdit.SetBracketLook(FBrackets->currentRow(), FBracketColor->Color(), FBracketBkColor->Color(), FBracketStyles->Style());
     };
     connect(FBracketColor, &TColorLookupComboBox::colorChosen, this, writeLook);
     connect(FBracketBkColor, &TColorLookupComboBox::colorChosen, this, writeLook);
-    connect(FBracketStyles, &QListWidget::itemChanged, this, writeLook);
+    connect(FBracketStyles, &TStyleChecks::styleChanged, this, writeLook);
     connect(unifyColor, &QPushButton::clicked, this, [this] {
         if (Ask(this, TStyleEdit::kUnifyBracketColorPrompt, TQuestion::OkCancel) == TAnswer::Ok)
             FEdit.UnifyBracketColor(FBracketColor->Color());
@@ -530,21 +517,6 @@ QWidget* TStyleDialog::BuildBracketPage() {
             FEdit.UnifyBracketBkColor(FBracketBkColor->Color());
     });
     return page;
-}
-
-TFontStyles TStyleDialog::Styles(QListWidget* Checks) const {
-    TFontStyles style = 0;
-    for (int i = 0; i < 4 && i < Checks->count(); ++i)
-        if (Checks->item(i)->checkState() == Qt::Checked) style |= TFontStyles(1 << i);
-    return style;
-}
-
-void TStyleDialog::ShowStyles(QListWidget* Checks, TFontStyles Style) {
-    const bool loading = FLoading;
-    FLoading = true;
-    for (int i = 0; i < 4 && i < Checks->count(); ++i)
-        Checks->item(i)->setCheckState(Style & (1 << i) ? Qt::Checked : Qt::Unchecked);
-    FLoading = loading;
 }
 
 void TStyleDialog::FillStyleBox() {
@@ -616,7 +588,7 @@ void TStyleDialog::LoadColorItem() {
     for (QWidget* w : std::initializer_list<QWidget*>{FItemColorCheck, FItemBkColorCheck, FItemColor, FItemBkColor, FItemStyles})
         w->setEnabled(any);
     FLoading = loading;
-    ShowStyles(FItemStyles, items.Style());
+    FItemStyles->SetStyle(items.Style());
 }
 
 void TStyleDialog::LoadBracket() {
@@ -630,7 +602,7 @@ void TStyleDialog::LoadBracket() {
         const TFountainColor& c = b.Items(row)->ItemColor();
         FBracketColor->SetColor(c.Color());
         FBracketBkColor->SetColor(c.BkColor());
-        ShowStyles(FBracketStyles, c.Style());
+        FBracketStyles->SetStyle(c.Style());
     } else {
         FBracketColor->SetColor(clWindowText);
         FBracketBkColor->SetColor(clWindow);

@@ -33,6 +33,7 @@ class TDragEdit;
 class TFontNameListBox;
 class TOrvaneEditor;
 class TPanelEx;
+class TStyleChecks;
 
 // Asks for a style name under Title, proposing Proposed; nothing when cancelled.
 std::optional<std::string> AskStyleName(QWidget* Parent, const std::string& Title, const std::string& Proposed);
@@ -87,8 +88,6 @@ private:
     void UpdateEnabling();
     void UpdatePreview();
     void SetField(TStyleField Field, const QString& Text);
-    TFontStyles Styles(QListWidget* Checks) const;
-    void ShowStyles(QListWidget* Checks, TFontStyles Style);
 
     TStyleEdit FEdit;
     bool FLoading = false;
@@ -132,7 +131,7 @@ private:
     TColorSwatch* FItemColor = nullptr;
     QCheckBox* FItemBkColorCheck = nullptr;
     TColorSwatch* FItemBkColor = nullptr;
-    QListWidget* FItemStyles = nullptr;
+    TStyleChecks* FItemStyles = nullptr;
     // 予約語
     QPlainTextEdit* FWords = nullptr;
     QCheckBox* FUrl = nullptr;
@@ -143,7 +142,7 @@ private:
     QLineEdit* FBracketRight = nullptr;
     TColorLookupComboBox* FBracketColor = nullptr;
     TColorLookupComboBox* FBracketBkColor = nullptr;
-    QListWidget* FBracketStyles = nullptr;
+    TStyleChecks* FBracketStyles = nullptr;
     QPushButton* FBracketDelete = nullptr;
     int FTextColorPage = -1, FWordsPage = -1, FBracketPage = -1;
 };
@@ -205,7 +204,7 @@ private:
     TColorSwatch* FColor = nullptr;
     QCheckBox* FBkColorCheck = nullptr;
     TColorSwatch* FBkColor = nullptr;
-    QListWidget* FStyles = nullptr;
+    TStyleChecks* FStyles = nullptr;
     QLabel* FSample = nullptr;
     bool FLoading = false;
 };

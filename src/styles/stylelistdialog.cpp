@@ -199,13 +199,7 @@ TFountainsDialog::TFountainsDialog(QWidget* Parent, TOrvaneStyleList& List, TCol
     grid->addWidget(FBkColorCheck, 1, 0);
     grid->addWidget(FBkColor, 1, 1);
     grid->addWidget(unifyBk, 1, 2);
-    FStyles = new QListWidget(group);
-    for (const char* caption : {"太字", "斜線", "下線", "取消線"}) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(caption), FStyles);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    FStyles->setMaximumHeight(FStyles->sizeHintForRow(0) * 4 + 2 * FStyles->frameWidth() + 4);
+    FStyles = new TStyleChecks(group);
     grid->addWidget(FStyles, 2, 0, 1, 3);
     FSample = new QLabel(QStringLiteral("サンプル abc ABC 123"), group);
     FSample->setObjectName(QStringLiteral("Sample"));
@@ -217,6 +211,7 @@ TFountainsDialog::TFountainsDialog(QWidget* Parent, TOrvaneStyleList& List, TCol
     QPushButton* reset = Button("標準に戻す(&D)", group);
     grid->addWidget(reset, 4, 0, 1, 3, Qt::AlignLeft);
     grid->setRowStretch(5, 1);
+    group->setMaximumWidth(280);
     body->addWidget(group);
     layout->addLayout(body, 1);
 
@@ -255,12 +250,8 @@ TFountainsDialog::TFountainsDialog(QWidget* Parent, TOrvaneStyleList& List, TCol
         FItems.ChooseBkColor(V);
         changed();
     });
-    connect(FStyles, &QListWidget::itemChanged, this, [this, changed] {
-        if (FLoading) return;
-        TFontStyles style = 0;
-        for (int i = 0; i < 4; ++i)
-            if (FStyles->item(i)->checkState() == Qt::Checked) style |= TFontStyles(1 << i);
-        FItems.SetStyle(style);
+    connect(FStyles, &TStyleChecks::styleChanged, this, [this, changed] {
+        FItems.SetStyle(FStyles->Style());
         changed();
     });
     connect(unifyColor, &QPushButton::clicked, this, [this, changed] {
@@ -276,7 +267,7 @@ TFountainsDialog::TFountainsDialog(QWidget* Parent, TOrvaneStyleList& List, TCol
     connect(reset, &QPushButton::clicked, this, &TFountainsDialog::ResetMode);
     FillList();
     FList->setFocus();
-    resize(560, 400);
+    resize(640, 420);
 }
 
 int TFountainsDialog::Mode() const { return FTabs->currentIndex() + smHTML; }
@@ -298,7 +289,7 @@ void TFountainsDialog::LoadItem() {
     FBkColorCheck->setChecked(FItems.BkColorChecked());
     FColor->SetColor(FItems.ShownColor());
     FBkColor->SetColor(FItems.ShownBkColor());
-    for (int i = 0; i < 4; ++i) FStyles->item(i)->setCheckState(FItems.Style() & (1 << i) ? Qt::Checked : Qt::Unchecked);
+    FStyles->SetStyle(FItems.Style());
     for (QWidget* w : std::initializer_list<QWidget*>{FColorCheck, FBkColorCheck, FColor, FBkColor, FStyles}) w->setEnabled(any);
     QPalette pal = FSample->palette();
     pal.setColor(QPalette::Window, SettingColor(FItems.ShownBkColor(), palette()));

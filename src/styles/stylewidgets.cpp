@@ -3,6 +3,7 @@
 
 #include "platform/fonts.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QVariant>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace orvane {
@@ -78,6 +80,15 @@ public:
 private:
     TColorItemList* FList;
 };
+
+// A Japanese font draws its Latin letters in cells of one width (fontconfig calls most of them
+// "dual width", so the database's fixed-pitch flag misses them).
+bool Monospaced(const QString& Family) {
+    if (QFontDatabase::isFixedPitch(Family)) return true;
+    const QFontMetrics m(QFont(Family, 12));
+    return m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('M')) &&
+           m.horizontalAdvance(QLatin1Char('.')) == m.horizontalAdvance(QLatin1Char('W'));
+}
 
 }  // namespace
 
@@ -193,7 +204,7 @@ void TFontNameListBox::Fill() {
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family)) continue;
-        (japanese.contains(family) && QFontDatabase::isFixedPitch(family) ? japaneseMono : others).append(family);
+        (japanese.contains(family) && Monospaced(family) ? japaneseMono : others).append(family);
     }
     for (const QStringList* group : {&japaneseMono, &others}) {
         for (const QString& family : *group) {
@@ -304,6 +315,31 @@ void TDragEdit::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     QLineEdit::keyPressEvent(Event);
+}
+
+// ---- TStyleChecks
+
+TStyleChecks::TStyleChecks(QWidget* Parent) : QWidget(Parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    const char* captions[] = {"太字", "斜線", "下線", "取消線"};
+    for (int i = 0; i < 4; ++i) {
+        FChecks[i] = new QCheckBox(QString::fromUtf8(captions[i]), this);
+        layout->addWidget(FChecks[i]);
+        connect(FChecks[i], &QCheckBox::clicked, this, &TStyleChecks::styleChanged);
+    }
+}
+
+TFontStyles TStyleChecks::Style() const {
+    TFontStyles style = 0;
+    for (int i = 0; i < 4; ++i)
+        if (FChecks[i]->isChecked()) style |= TFontStyles(1 << i);
+    return style;
+}
+
+void TStyleChecks::SetStyle(TFontStyles Style) {
+    for (int i = 0; i < 4; ++i) FChecks[i]->setChecked(Style & (1 << i));
 }
 
 // ---- TPanelEx

@@ -6,6 +6,7 @@
 #include "base/graphics.h"
 #include "styles/styleedit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -132,6 +133,23 @@ private:
     int FMin, FMax;
     std::optional<int> FDragFromY;
     int FDragFromValue = 0;
+};
+
+// The four style checks "太字", "斜線", "下線", "取消線" (bold, italic, underline, strike-out).
+class TStyleChecks : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TStyleChecks(QWidget* Parent = nullptr);
+    TFontStyles Style() const;
+    // Setting is no change by the user: styleChanged is not sent.
+    void SetStyle(TFontStyles Style);
+
+signals:
+    void styleChanged();
+
+private:
+    QCheckBox* FChecks[4] = {};
 };
 
 // A panel whose enabled state is that of every control on it.
