@@ -5,7 +5,8 @@
 // compare prints "box X Y WIDTH HEIGHT inside N": the smallest rectangle holding every pixel in which
 // DURING differs from BEFORE, and how many pixels in it AFTER changed. What is drawn in place during
 // an edit (an input method's composition) covers a small box where the text then stands.
-// count prints how many pixels of the picture have exactly the colour RRGGBB (hexadecimal).
+// count prints how many pixels of the picture are near the colour RRGGBB (hexadecimal): each of
+// their channels within 48 of it, so that the smoothed edges of letters drawn in it count too.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -57,7 +58,11 @@ int Count(char** argv) {
     const QRgb colour = QRgb(std::strtoul(argv[3], nullptr, 16));
     long n = 0;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) n += !Differ(picture.pixel(x, y), colour);
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(colour)) <= 48 && std::abs(qGreen(p) - qGreen(colour)) <= 48 &&
+                 std::abs(qBlue(p) - qBlue(colour)) <= 48;
+        }
     std::printf("%ld\n", n);
     return 0;
 }

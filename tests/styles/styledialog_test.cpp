@@ -226,9 +226,16 @@ TEST_F(StyleDialogs, TheListDialogRefusesNamesInUseAndAsksBeforeDeleting) {
 
 TEST_F(StyleDialogs, TheModeDialogEditsTheSharedColoursAndResetsThem) {
     TOrvaneStyleList list;
+    // Two documents of the Java style draw with the one shared mode.
     TOrvaneEditor a, b;
-    a.SetFountain(&list.JavaMode());
-    b.SetFountain(&list.JavaMode());
+    int repaintsA = 0, repaintsB = 0;
+    for (auto [editor, count] : {std::pair{&a, &repaintsA}, std::pair{&b, &repaintsB}}) {
+        editor->resize(300, 100);
+        editor->show();
+        editor->SetFountain(&list.JavaMode());
+        editor->Lines().SetTextStr("int i = 1;\r\n");
+        editor->OnInvalidate = [count](const QRect&, int) { ++*count; };
+    }
     TFountainsDialog dialog(nullptr, list, clWindowText, clWindow);
     EXPECT_EQ(dialog.Mode(), smHTML);
     EXPECT_EQ(dialog.ItemList().count(), 9);
@@ -238,7 +245,8 @@ TEST_F(StyleDialogs, TheModeDialogEditsTheSharedColoursAndResetsThem) {
     ChosenColor = clRed;
     dialog.findChildren<TColorSwatch*>().at(0)->click();  // the text colour's swatch
     EXPECT_EQ(list.JavaMode().Int().Color(), clRed);
-    EXPECT_EQ(a.Fountain(), b.Fountain());  // both documents draw with the one changed mode
+    EXPECT_GT(repaintsA, 0);  // both documents are drawn again at once
+    EXPECT_GT(repaintsB, 0);
 
     dialog.SetMode(smPerl);
     TStringList words;
@@ -406,3 +414,4 @@ TEST_F(StyleDialogsInWindow, AStyleFileWinsOverTheFirstStartLineBreaking) {
 
 }  // namespace
 }  // namespace orvane
+

@@ -11,7 +11,8 @@ red_pixels() {
 }
 
 start_app "$page"
-expect_eq "red pixels before" "$(red_pixels before)" 0
+# The window has some red of its own (icons); the page's tags are blue.
+before=$(red_pixels before)
 
 key alt+c
 key c
@@ -31,21 +32,23 @@ key Return
 settle
 key Escape
 settle
+# The page behind the style dialog shows the new colour before the dialog is closed.
+red=$(red_pixels during)
+[ "$red" -gt $((before + 200)) ] || fail "the page was not drawn again in red ($before red pixels before, $red after)"
 # OK of the style dialog.
 key Return
 settle 1
-
-red=$(red_pixels after)
-[ "$red" -gt 50 ] || fail "the page was not drawn again in red ($red red pixels)"
 grep -q '^TagColor=536870911,255,0' "$ORVANE_SETTINGS_DIR/orvane_style.ini" || fail "the tag colour was not saved: $(grep -A12 'Style_HTML' "$ORVANE_SETTINGS_DIR/orvane_style.ini")"
 
+# Without a window manager the keyboard goes back to the main window by hand.
+xdotool windowfocus --sync "$WINDOW"
 key alt+f
 key x
 wait_exit
 
 start_app "$page"
 red=$(red_pixels restarted)
-[ "$red" -gt 50 ] || fail "the tag colour was not kept after a restart ($red red pixels)"
+[ "$red" -gt $((before + 200)) ] || fail "the tag colour was not kept after a restart ($red red pixels)"
 key alt+f
 key x
 wait_exit
