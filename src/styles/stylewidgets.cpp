@@ -1,6 +1,7 @@
 // The style dialogs' small widgets.
 #include "styles/stylewidgets.h"
 
+#include "base/scope.h"
 #include "platform/fonts.h"
 
 #include <QCheckBox>
@@ -194,8 +195,9 @@ const TFountainColor* TColorItemList::ColorOf(int Row) const {
 
 TFontNameListBox::TFontNameListBox(QWidget* Parent) : QListWidget(Parent) {
     Fill();
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
-        if (Item) emit fontNameChosen(Item->data(Qt::UserRole).toString());
+    // A click, or the keys moving through the list.
+    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* Item) {
+        if (Item && !FSetting) emit fontNameChosen(Item->data(Qt::UserRole).toString());
     });
 }
 
@@ -216,6 +218,8 @@ void TFontNameListBox::Fill() {
 }
 
 void TFontNameListBox::SetFontName(const QString& Name) {
+    FSetting = true;
+    const TScopeExit done([this] { FSetting = false; });
     delete FMissing;
     FMissing = nullptr;
     for (int i = 0; i < count(); ++i) {

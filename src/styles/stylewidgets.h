@@ -100,12 +100,13 @@ public:
     QString FontName() const;
 
 signals:
-    // The user picked a name in the list.
+    // The user picked a name in the list (by the mouse or the keys).
     void fontNameChosen(const QString& Name);
 
 private:
     void Fill();
     QListWidgetItem* FMissing = nullptr;  // the row of a name that is not installed
+    bool FSetting = false;
 };
 
 // A numeric edit with a minimum and a maximum: the text is what was typed (checked by the

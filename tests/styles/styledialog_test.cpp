@@ -11,6 +11,7 @@
 #include "styles/orvaneeditor.h"
 #include "styles/stylewidgets.h"
 #include "support/dialogs.h"
+#include "support/sj.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -133,8 +134,11 @@ TEST_F(StyleDialogs, ThePreviewFollowsEveryChangeAndCancelStoresNothing) {
 
 TEST_F(StyleDialogs, OkWithAWidthThatCannotBeStoredSaysSoAndStaysOpen) {
     TOrvaneStyleList list;
+    list.Styles(0).Prop().View().SetMail(true);
     TStyleDialog dialog(nullptr, list, "a.txt");
     dialog.show();
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "Mail")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "Url")->isChecked());
     Child<QCheckBox>(dialog, "WordWrap")->click();
     QLineEdit* width = Child<QLineEdit>(dialog, "Field5");
     for (const char* text : {"0", "100000"}) {
@@ -277,13 +281,18 @@ TEST_F(StyleDialogs, TheSmallWidgets) {
     EXPECT_EQ(chosen.count(), 1);
 
     TFontNameListBox fonts;
+    QSignalSpy fontChosen(&fonts, &TFontNameListBox::fontNameChosen);
     fonts.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(fontChosen.count(), 0);
     EXPECT_EQ(fonts.FontName().toStdString(), "ＭＳ ゴシック");  // kept, not replaced
     EXPECT_TRUE(fonts.currentItem()->text().contains(QStringLiteral("インストールされていません")));
     fonts.SetFontName(QStringLiteral("IPAGothic"));
     EXPECT_EQ(fonts.FontName().toStdString(), "IPAGothic");
     EXPECT_EQ(fonts.count(), fonts.findItems(QStringLiteral("*"), Qt::MatchWildcard).count());
     EXPECT_TRUE(fonts.findItems(QStringLiteral("インストールされていません"), Qt::MatchContains).isEmpty());
+    fonts.setCurrentRow(fonts.currentRow() + 1);  // as the Down key moves
+    ASSERT_EQ(fontChosen.count(), 1);
+    EXPECT_EQ(fontChosen.at(0).at(0).toString(), fonts.FontName());
 
     TDragEdit edit(20, 250);
     edit.setText(QStringLiteral("abc"));
@@ -379,6 +388,37 @@ TEST_F(StyleDialogsInWindow, OkRestylesTheDocumentsOfTheStyleAndSavesCancelDoesN
     TOrvaneStyleList saved(StyleFile);
     EXPECT_TRUE(saved.Styles(saved.StyleIndexOfFile("x.html")).Prop().WordWrap());
     EXPECT_TRUE(Errors.empty());
+}
+
+// Wrapped in the dialog at 20 columns, a Japanese line keeps its full stop on the row it ends.
+TEST_F(StyleDialogsInWindow, AFirstStartWrapsJapaneseTextByItsRules) {
+    TForm1& w = Start();
+    std::ofstream(Dir / "j.txt") << test::sj("あいうえおかきくけこ。「さしすせそたちつてと」なにぬねの\n");
+    ASSERT_TRUE(w.OpenFile(QString::fromStdString((Dir / "j.txt").string()), deAuto));
+    OnNextDialog<TStyleDialog>([](TStyleDialog& D) {
+        Child<QCheckBox>(D, "WordWrap")->click();
+        QLineEdit* width = Child<QLineEdit>(D, "Field5");
+        width->selectAll();
+        QTest::keyClicks(width, "20");
+        D.accept();
+    });
+    w.UpdateCommands();
+    w.Action("actStyle")->trigger();
+    TOrvaneEditor& e = *w.ActiveEditor();
+    ASSERT_TRUE(e.WordWrap());
+    ASSERT_GE(e.RowCount(), 3);
+    for (int row = 1; row < e.RowCount(); ++row) {
+        const std::string text = e.Document().Get(row);
+        EXPECT_FALSE(text.starts_with(test::sj("。"))) << row;
+        EXPECT_FALSE(text.starts_with(test::sj("」"))) << row;
+    }
+    EXPECT_TRUE(e.Document().Get(0).ends_with(test::sj("。")));  // hangs past the width
+    // Without the rules the same text starts a row with the full stop.
+    TEditorWrapOption& rules = w.StyleList().Styles(0).Prop().WrapOption();
+    rules.SetLeading(false);
+    rules.SetFollowPunctuation(false);
+    w.RestyleDocuments();
+    EXPECT_TRUE(e.Document().Get(1).starts_with(test::sj("。")));
 }
 
 TEST_F(StyleDialogsInWindow, TheStyleListIsInTheSettingsMenu) {
