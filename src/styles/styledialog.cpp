@@ -126,7 +126,10 @@ TStyleDialog::~TStyleDialog() { FEdit.OnChange = nullptr; }
 
 QLineEdit* TStyleDialog::FieldEdit(TStyleField Field, QLineEdit* Edit) {
     FFields[Field] = Edit;
-    Edit->setObjectName(QStringLiteral("Field%1").arg(int(Field)));
+    static const char* const names[] = {"FontSize",  "MarginLine",     "MarginLeft",   "MarginTop", "MarginCharacter",
+                                        "WrapByte",  "FollowStr",      "LeadStr",      "PunctuationStr",
+                                        "ReserveWords", "Quotation",   "Commenter",    "HexPrefix"};
+    Edit->setObjectName(QString::fromLatin1(names[int(Field)]));
     connect(Edit, &QLineEdit::textEdited, this, [this, Field](const QString& Text) { SetField(Field, Text); });
     return Edit;
 }

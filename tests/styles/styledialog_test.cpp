@@ -116,13 +116,13 @@ TEST_F(StyleDialogs, ThePreviewFollowsEveryChangeAndCancelStoresNothing) {
     EXPECT_EQ(preview.Fountain(), nullptr);
     EXPECT_TRUE(pages.isTabVisible(PageIndex(pages, "文字の色")));
     QCheckBox* wrap = Child<QCheckBox>(dialog, "WordWrap");
-    QWidget* panel = Child<QLineEdit>(dialog, "Field5")->parentWidget();  // the wrap width's panel
+    QWidget* panel = Child<QLineEdit>(dialog, "WrapByte")->parentWidget();  // the wrap panel
     EXPECT_FALSE(panel->isEnabled());
     wrap->click();
     EXPECT_TRUE(preview.WordWrap());
     EXPECT_EQ(preview.ScrollBars(), ssVertical);
     EXPECT_TRUE(panel->isEnabled());
-    QLineEdit* width = Child<QLineEdit>(dialog, "Field5");
+    QLineEdit* width = Child<QLineEdit>(dialog, "WrapByte");
     QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(width, "40");
     EXPECT_EQ(preview.WrapOption().WrapByte(), 40);
@@ -140,7 +140,7 @@ TEST_F(StyleDialogs, OkWithAWidthThatCannotBeStoredSaysSoAndStaysOpen) {
     EXPECT_TRUE(Child<QCheckBox>(dialog, "Mail")->isChecked());
     EXPECT_FALSE(Child<QCheckBox>(dialog, "Url")->isChecked());
     Child<QCheckBox>(dialog, "WordWrap")->click();
-    QLineEdit* width = Child<QLineEdit>(dialog, "Field5");
+    QLineEdit* width = Child<QLineEdit>(dialog, "WrapByte");
     for (const char* text : {"0", "100000"}) {
         SCOPED_TRACE(text);
         Errors.clear();
@@ -397,7 +397,7 @@ TEST_F(StyleDialogsInWindow, AFirstStartWrapsJapaneseTextByItsRules) {
     ASSERT_TRUE(w.OpenFile(QString::fromStdString((Dir / "j.txt").string()), deAuto));
     OnNextDialog<TStyleDialog>([](TStyleDialog& D) {
         Child<QCheckBox>(D, "WordWrap")->click();
-        QLineEdit* width = Child<QLineEdit>(D, "Field5");
+        QLineEdit* width = Child<QLineEdit>(D, "WrapByte");
         width->selectAll();
         QTest::keyClicks(width, "20");
         D.accept();
