@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -162,6 +163,44 @@ TEST_F(StyleDialogs, OkWithAWidthThatCannotBeStoredSaysSoAndStaysOpen) {
     EXPECT_TRUE(list.Styles(0).Prop().WordWrap());
     EXPECT_EQ(list.Styles(0).Prop().WrapOption().WrapByte(), 72);
     EXPECT_EQ(list.StyleIndexOfFile("b.txt"), 0);
+}
+
+TEST_F(StyleDialogs, ColourAndBracketPagesWriteThroughToThePreview) {
+    TOrvaneStyleList list;
+    TStyleDialog dialog(nullptr, list, "a.txt");
+    TOrvaneEditor& preview = dialog.Preview();
+    ChosenColor = clRed;
+    Child<TColorSwatch>(dialog, "ColorSetting0")->click();  // テキスト
+    EXPECT_EQ(preview.Font().Color(), clRed);
+    ChosenColor.reset();  // the colour dialog cancelled
+    Child<TColorSwatch>(dialog, "ColorSetting1")->click();
+    EXPECT_EQ(preview.Color(), clWindow);
+
+    QLineEdit* left = Child<QLineEdit>(dialog, "BracketLeft");
+    QLineEdit* right = Child<QLineEdit>(dialog, "BracketRight");
+    QListWidget* rows = Child<QListWidget>(dialog, "Brackets");
+    left->setText(QStringLiteral(" <b "));
+    right->setText(QStringLiteral(" </b>"));
+    Child<QPushButton>(dialog, "BracketAdd")->click();
+    right->setText(QStringLiteral("  "));
+    Child<QPushButton>(dialog, "BracketAdd")->click();  // a blank edit adds nothing
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_EQ(rows->item(0)->text().toStdString(), " <b  ...  </b>");
+    ASSERT_EQ(preview.View().Brackets().Count(), 1);
+    EXPECT_EQ(preview.View().Brackets().Items(0)->RightBracket(), " </b>");
+
+    // "統一" asks first; Cancel leaves the colours alone.
+    Answer = TAnswer::Cancel;
+    dialog.Edit().ColorItems().Select(3);
+    dialog.Edit().ColorItems().ChooseColor(clGreen);
+    Child<QPushButton>(dialog, "UnifyColor")->click();
+    EXPECT_EQ(Questions.back(), "すべての色を「数値」の色に統一します。よろしいですか？");
+    EXPECT_NE(preview.View().Colors().Ank().Color(), clGreen);
+    Answer = TAnswer::Ok;
+    Child<QPushButton>(dialog, "UnifyColor")->click();
+    EXPECT_EQ(preview.View().Colors().Ank().Color(), clGreen);
+    dialog.reject();
+    EXPECT_EQ(list.Styles(0).Prop().View().Brackets().Count(), 0);
 }
 
 // A style made in the list dialog and selected there is shown on return, and OK maps the
