@@ -54,6 +54,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     CreateCodeTemplates();
     CreateSearchPanel();
     BuildMainMenu();
+    BindStyleDialogs();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     FToolBar->setMovable(false);

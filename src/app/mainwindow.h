@@ -253,6 +253,14 @@ private:
     // A style command: changes the active document's style, restyles, saves with Scope.
     void ChangeStyle(TStyleSaveScope Scope, const std::function<void(TOrvaneStyle&)>& Change);
     void ChooseStyleFont();
+    // The style dialogs of the 設定 menu (mainwindow_styledialogs.cpp).
+    void BindStyleDialogs();
+    void RunStyleDialog();
+    void RunStyleListDialog();
+    void RunFountainsDialog();
+    std::string ActiveStyleFileName() const;
+    void RestyleAllDocuments();
+    void SaveStyles(TStyleSaveScope Scope);
     // The file commands.
     void NewDocument();
     void OpenCommand();

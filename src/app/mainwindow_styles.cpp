@@ -38,7 +38,7 @@ struct TBusyCursor {
 void TForm1::CreateStyles() {
     if (FOptions.SettingsFolder.empty()) {
         FStyleList = std::make_unique<TOrvaneStyleList>();
-        FStyleList->AddStarterStyles();
+        FStyleList->PrepareFirstStart();
         return;
     }
     // Never fails: a damaged or unreadable file gives a warning, shown once the window is up.
@@ -48,7 +48,7 @@ void TForm1::CreateStyles() {
         std::filesystem::symlink_status(fileName, error).type() == std::filesystem::file_type::not_found;
     FStyleList = std::make_unique<TOrvaneStyleList>(fileName);
     // Nothing is written until the user changes a style.
-    if (firstStart) FStyleList->AddStarterStyles();
+    if (firstStart) FStyleList->PrepareFirstStart();
 }
 
 void TForm1::ApplyStyleOf(TOrvaneSheetForm& Sheet) {

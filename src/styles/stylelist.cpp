@@ -345,6 +345,17 @@ void TOrvaneStyleList::AddStarterStyles() {
     }
 }
 
+void TOrvaneStyleList::PrepareFirstStart() {
+    AddStarterStyles();
+    for (const auto& style : FStyles) {
+        TEditorWrapOption& w = style->Prop().WrapOption();
+        w.BeginUpdate();
+        w.SetLeading(true);
+        w.SetFollowPunctuation(true);
+        w.EndUpdate();
+    }
+}
+
 void TOrvaneStyleList::DeleteStyle(int Index) {
     if (Index <= 0 || Index >= StyleCount()) throw EListError(kListIndexError);
     const int oldCount = StyleCount();

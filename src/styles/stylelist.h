@@ -117,6 +117,10 @@ public:
     // The styles a first start offers before any style file exists: one per source template,
     // with the usual extensions of its files, so that scripts and pages show their syntax.
     void AddStarterStyles();
+    // What a first start (no style file yet) begins with: the starter styles, and Japanese line
+    // breaking in every style: no row starts with a closing mark or ends with an opening one,
+    // and punctuation hangs past the wrap column.
+    void PrepareFirstStart();
     // Appends a style with the base template and mode 0; returns its index.
     int AddStyle(std::string_view Name);
     // Removes style Index (never style 0: refused with EListError); extensions of it fall back

@@ -1,9 +1,12 @@
 // A helper of the end-to-end cases: takes a picture of part of the X screen, and compares pictures.
 //   screengrab grab OUT.png X Y WIDTH HEIGHT
 //   screengrab compare BEFORE.png DURING.png AFTER.png
+//   screengrab count PICTURE.png RRGGBB
 // compare prints "box X Y WIDTH HEIGHT inside N": the smallest rectangle holding every pixel in which
 // DURING differs from BEFORE, and how many pixels in it AFTER changed. What is drawn in place during
 // an edit (an input method's composition) covers a small box where the text then stands.
+// count prints how many pixels of the picture are near the colour RRGGBB (hexadecimal): each of
+// their channels within 48 of it, so that the smoothed edges of letters drawn in it count too.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -49,11 +52,27 @@ int Compare(char** argv) {
     return 0;
 }
 
+int Count(char** argv) {
+    const QImage picture(QString::fromLocal8Bit(argv[2]));
+    if (picture.isNull()) return std::fputs("screengrab: the picture cannot be read\n", stderr), 1;
+    const QRgb colour = QRgb(std::strtoul(argv[3], nullptr, 16));
+    long n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(colour)) <= 48 && std::abs(qGreen(p) - qGreen(colour)) <= 48 &&
+                 std::abs(qBlue(p) - qBlue(colour)) <= 48;
+        }
+    std::printf("%ld\n", n);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 7 && std::strcmp(argv[1], "grab") == 0) return Grab(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv);
-    std::fputs("usage: screengrab grab OUT.png X Y WIDTH HEIGHT | compare BEFORE.png DURING.png AFTER.png\n", stderr);
+    if (argc == 4 && std::strcmp(argv[1], "count") == 0) return Count(argv);
+    std::fputs("usage: screengrab grab OUT.png X Y WIDTH HEIGHT | compare BEFORE.png DURING.png AFTER.png | count PICTURE.png RRGGBB\n", stderr);
     return 2;
 }
