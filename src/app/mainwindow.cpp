@@ -10,6 +10,7 @@
 #include "platform/lockkeys.h"
 #include "platform/questions.h"
 #include "app/searchwiring.h"
+#include "app/explorerwiring.h"
 #include "styles/orvaneeditor.h"
 
 #include <QAbstractEventDispatcher>
@@ -51,6 +52,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     CreateCommands();
     BindHandlers();
     CreateSearchPanel();
+    BindCodeExplorerCommands();
     BuildMainMenu();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -425,6 +427,7 @@ TCommandState TForm1::CommandState() const {
     s.ToolBar = FToolBar && !FToolBar->isHidden();
     s.StatusBar = !statusBar()->isHidden();
     s.MessagePanel = FSearchPanel && FSearchPanel->isVisible();
+    s.CodeExplorer = FCodeExplorer && FCodeExplorer->isVisible();
     return s;
 }
 

@@ -30,7 +30,10 @@ class QToolBar;
 
 namespace orvane {
 
+class TCodeExplorerConfig;
+class TCodeExplorerForm;
 class TDocumentArea;
+class TMainCodeExplorerHost;
 class TMainSearchHost;
 class TOrvaneTabSheet;
 class TRecoveryRun;
@@ -170,6 +173,8 @@ public:
     // The search panel "検索結果" (hidden until a find command or a search shows it).
     TSearchResultsForm* SearchPanel() const noexcept { return FSearchPanel; }
     QToolBar* ToolBar() const noexcept { return FToolBar; }
+    // The code explorer "コードエクスプローラ", made with its rules when first asked for (explorerwiring.cpp).
+    TCodeExplorerForm* CodeExplorer();
 
     // ---- the status bar panels: 0 caret, 1 modified, 2 edit mode, 3 hint, 4 CAP, 5 NUM, then
     // the file's encoding and line end (a click offers to reopen it in another encoding), and
@@ -232,6 +237,8 @@ private:
     // The search panel, its settings and the find commands (searchwiring.cpp).
     void CreateSearchPanel();
     void SaveSearchSettings();
+    // The code explorer's commands (explorerwiring.cpp).
+    void BindCodeExplorerCommands();
     void ShowHelp();
     void ShowAbout();
     void SetToolBarVisible(bool Visible);
@@ -324,6 +331,9 @@ private:
     std::unique_ptr<TSearchProperties> FSearchProperties;
     std::unique_ptr<TMainSearchHost> FSearchHost;
     TSearchResultsForm* FSearchPanel = nullptr;
+    std::unique_ptr<TCodeExplorerConfig> FCodeExplorerConfig;
+    std::unique_ptr<TMainCodeExplorerHost> FCodeExplorerHost;
+    TCodeExplorerForm* FCodeExplorer = nullptr;
 };
 
 }  // namespace orvane
