@@ -199,6 +199,7 @@ QTreeWidgetItem* TCodeExplorerForm::FileNode(const QString& FileName) {
     }
     auto* node = new QTreeWidgetItem(QStringList(FileName));
     node->setIcon(0, FileIcon(FileName));
+    node->setToolTip(0, FileName);
     FTree->addTopLevelItem(node);
     FLists[node];
     return node;

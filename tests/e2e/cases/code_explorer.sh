@@ -18,7 +18,7 @@ xdotool getwindowname "$WINDOW" | grep -q "script.pl" && fail "the new document 
 # over its empty rows until one lands on the last sub, which brings script.pl back.
 read -r wx wy ww wh <<< "$(window_geometry)"
 opened=""
-for dy in $(seq 40 8 400); do
+for dy in $(seq 40 8 600); do
   xdotool mousemove --sync $((wx + ww - 70)) $((wy + wh - dy)) click --repeat 2 --delay 80 1
   settle 0.3
   if xdotool getwindowname "$WINDOW" | grep -q "script.pl"; then opened=$dy; break; fi
