@@ -6,7 +6,7 @@
 #include "files/unicode.h"
 #include "widgets/editor.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -123,7 +123,7 @@ void BM_OutlineScan(benchmark::State& State) {
     }
     State.SetLabel(std::string(kKinds[kind]) + ", " + std::to_string(hits) + " entries");
 }
-BENCHMARK(BM_OutlineScan)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutlineScan)->DenseRange(0, 3)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 struct TBenchHost : ICodeExplorerHost {
     TEditor* ActiveEditor() override { return nullptr; }
@@ -146,9 +146,10 @@ void BM_OutlineWithTree(benchmark::State& State) {
         panel.Scan(name, text);
         panel.WaitForScan();
     }
-    State.SetLabel(std::string(kKinds[kind]) + ", " + std::to_string(panel.Tree()->topLevelItemCount()) + " file");
+    State.SetLabel(std::string(kKinds[kind]) + ", " + std::to_string(panel.Model().rowCount(panel.Model().index(0, 0))) + " rules");
 }
-BENCHMARK(BM_OutlineWithTree)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Process CPU time: the scan runs on a thread of its own.
+BENCHMARK(BM_OutlineWithTree)->DenseRange(0, 3)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane

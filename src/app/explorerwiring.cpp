@@ -8,7 +8,7 @@
 #include "platform/questions.h"
 
 #include <QFileInfo>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace orvane {
 

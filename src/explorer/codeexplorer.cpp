@@ -21,7 +21,7 @@
 #include <QStyle>
 #include <QThread>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,10 +29,6 @@
 namespace orvane {
 
 namespace {
-
-constexpr int kDataRole = Qt::UserRole;
-
-QString FromSjis(std::string_view S) { return QString::fromStdString(SjisToUtf8(S, nullptr, nullptr)); }
 
 QIcon FileIcon(const QString& FileName) {
     static QFileIconProvider provider;
@@ -90,7 +86,9 @@ TCodeExplorerForm::TCodeExplorerForm(ICodeExplorerHost& Host, TCodeExplorerConfi
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(bar);
-    FTree = new QTreeWidget(body);
+    FModel = new TOutlineModel(this);
+    FTree = new QTreeView(body);
+    FTree->setModel(FModel);
     FTree->setHeaderHidden(true);
     FTree->setRootIsDecorated(false);
     FTree->setItemsExpandable(true);
@@ -119,8 +117,7 @@ TCodeExplorerForm::TCodeExplorerForm(ICodeExplorerHost& Host, TCodeExplorerConfi
     FBusy->setVisible(false);
 
     FTree->installEventFilter(this);
-    connect(FTree, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem*, int) { GuardedEvent(this, [this] { Jump(); }); });
+    connect(FTree, &QTreeView::doubleClicked, this, [this] { GuardedEvent(this, [this] { Jump(); }); });
     connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
         QMenu menu(this);
         QAction* update = menu.addAction(QStringLiteral("更新(&U)"), this, [this] { GuardedEvent(this, [this] { Update(); }); });
@@ -175,13 +172,13 @@ void TCodeExplorerForm::FinishScan() {
     std::unique_ptr<TScanJob> job = std::move(FJob);
     CancelScan();
     if (!job || job->Cancel) return;
-    const TOutline& outline = job->Result;
-    ShowOutline(job->FileName, outline);
-    if (!outline.Error.empty()) {
-        ShowErrorMessage(this, SjisToUtf8(outline.ErrorRule, nullptr, nullptr) + ": " + outline.Error);
-    } else if (outline.LimitOverLines > 0) {
-        Inform(this, std::to_string(outline.LimitOverLines) +
-                         " 行は正規表現の照合に時間がかかりすぎるため、一致しないものとして扱いました");
+    const std::string errorRule = job->Result.ErrorRule, error = job->Result.Error;
+    const int limited = job->Result.LimitOverLines;
+    ShowOutline(job->FileName, std::move(job->Result));
+    if (!error.empty()) {
+        ShowErrorMessage(this, SjisToUtf8(errorRule, nullptr, nullptr) + ": " + error);
+    } else if (limited > 0) {
+        Inform(this, std::to_string(limited) + " 行は正規表現の照合に時間がかかりすぎるため、一致しないものとして扱いました");
     }
 }
 
@@ -192,48 +189,13 @@ void TCodeExplorerForm::WaitForScan() {
     }
 }
 
-QTreeWidgetItem* TCodeExplorerForm::FileNode(const QString& FileName) {
-    for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* node = FTree->topLevelItem(i);
-        if (node->text(0) == FileName) return node;
-    }
-    auto* node = new QTreeWidgetItem(QStringList(FileName));
-    node->setIcon(0, FileIcon(FileName));
-    node->setToolTip(0, FileName);
-    FTree->addTopLevelItem(node);
-    FLists[node];
-    return node;
-}
-
-void TCodeExplorerForm::ShowOutline(const QString& FileName, const TOutline& Outline) {
-    FTree->setUpdatesEnabled(false);
-    QTreeWidgetItem* node = FileNode(FileName);
-    // The file scanned last stands first; its old outline goes.
-    FTree->takeTopLevelItem(FTree->indexOfTopLevelItem(node));
-    FTree->insertTopLevelItem(0, node);
-    TMatchInfoList& list = FLists[node];
-    list.Clear();
-    qDeleteAll(node->takeChildren());
-    QList<QTreeWidgetItem*> ruleNodes;
-    for (const TOutlineRuleHits& rule : Outline.Rules) {
-        auto* ruleNode = new QTreeWidgetItem(QStringList(FromSjis(rule.RuleName)));
-        ruleNode->setData(0, kDataRole, -1);
-        QList<QTreeWidgetItem*> matches;
-        matches.reserve(qsizetype(rule.Hits.size()));
-        for (const TOutlineHit& hit : rule.Hits) {
-            auto* match = new QTreeWidgetItem(QStringList(FromSjis(hit.Text)));
-            match->setData(0, kDataRole, list.Add(hit.Line, hit.Pos));
-            matches.append(match);
-        }
-        ruleNode->addChildren(matches);
-        ruleNodes.append(ruleNode);
-    }
-    node->addChildren(ruleNodes);
-    node->setExpanded(true);
-    for (QTreeWidgetItem* r : ruleNodes) r->setExpanded(true);
-    FTree->setCurrentItem(node);
-    FTree->scrollToItem(node);
-    FTree->setUpdatesEnabled(true);
+void TCodeExplorerForm::ShowOutline(const QString& FileName, TOutline Outline) {
+    // The file scanned last stands first, expanded and selected; its earlier outline goes.
+    const QModelIndex file = FModel->SetOutline(FileName, FileIcon(FileName), std::move(Outline));
+    FTree->expand(file);
+    for (int r = 0; r < FModel->rowCount(file); ++r) FTree->expand(FModel->index(r, 0, file));
+    FTree->setCurrentIndex(file);
+    FTree->scrollTo(file);
 }
 
 void TCodeExplorerForm::Update() {
@@ -247,25 +209,19 @@ void TCodeExplorerForm::Update() {
 
 void TCodeExplorerForm::ClearAll() {
     CancelScan();
-    FTree->clear();
-    FLists.clear();
+    FModel->Clear();
 }
 
 bool TCodeExplorerForm::Jump() {
-    QTreeWidgetItem* item = FTree->currentItem();
-    QTreeWidgetItem* ruleNode = item ? item->parent() : nullptr;
-    QTreeWidgetItem* fileNode = ruleNode ? ruleNode->parent() : nullptr;
-    if (!fileNode) return false;
-    const auto list = FLists.find(fileNode);
-    const int d = item->data(0, kDataRole).toInt();
-    if (list == FLists.end() || d < 0 || d >= list->second.Count()) return false;
-    const TMatchInfoList::TMatchInfo info = list->second.Get(d);
+    QString fileName;
+    TMatchInfoList::TMatchInfo info;
+    if (!FModel->MatchOf(FTree->currentIndex(), fileName, info)) return false;
     if (TEditor* active = FHost.ActiveEditor()) {
         FBackOffset = active->SelStart();
         FBack->setEnabled(true);
     }
     // A file that is gone has been told about; no other document's caret moves.
-    TEditor* editor = FHost.OpenFile(fileNode->text(0));
+    TEditor* editor = FHost.OpenFile(fileName);
     if (!editor) return false;
     PutCaret(*editor, info.Line, info.Pos - 1);
     return true;

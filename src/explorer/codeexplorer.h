@@ -3,6 +3,7 @@
 #pragma once
 
 #include "explorer/outlinerules.h"
+#include "explorer/outlinemodel.h"
 #include "explorer/outlinescan.h"
 
 #include <QDockWidget>
@@ -13,11 +14,9 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include <unordered_map>
 
 class QAction;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace orvane {
 
@@ -63,7 +62,8 @@ public:
     bool Scanning() const noexcept { return FWorker != nullptr; }
     // Tests: runs the event loop until the scan has been shown.
     void WaitForScan();
-    QTreeWidget* Tree() const noexcept { return FTree; }
+    QTreeView* Tree() const noexcept { return FTree; }
+    TOutlineModel& Model() const noexcept { return *FModel; }
     QAction* BackAction() const noexcept { return FBack; }
     // Tests answer the rules dialog instead of showing it (returns whether it was confirmed).
     void SetRunDialog(std::function<bool(TCodeExplorerRulesEdit&)> Run) { FRunDialog = std::move(Run); }
@@ -74,22 +74,19 @@ protected:
 
 private:
     struct TScanJob;
-    void ShowOutline(const QString& FileName, const TOutline& Outline);
+    void ShowOutline(const QString& FileName, TOutline Outline);
     void FinishScan();
     void CancelScan();
-    QTreeWidgetItem* FileNode(const QString& FileName);
-    void RemoveNode(QTreeWidgetItem* Node);
 
     ICodeExplorerHost& FHost;
     TCodeExplorerConfig& FConfig;
     std::string FRulesFile;
-    QTreeWidget* FTree = nullptr;
+    QTreeView* FTree = nullptr;
+    TOutlineModel* FModel = nullptr;
     QAction* FBusy = nullptr;  // "スキャン中…" while a scan runs
     QAction* FUpdate = nullptr;
     QAction* FBack = nullptr;
     QAction* FProperty = nullptr;
-    // The match list of each file node.
-    std::unordered_map<QTreeWidgetItem*, TMatchInfoList> FLists;
     int FBackOffset = 0;
     std::unique_ptr<TScanJob> FJob;
     unsigned FLastJobId = 0;

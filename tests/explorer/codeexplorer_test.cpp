@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -78,22 +79,28 @@ struct CodeExplorer : testing::Test {
         Panel->WaitForScan();
         return started;
     }
-    QTreeWidget& Tree() { return *Panel->Tree(); }
+    QTreeView& Tree() { return *Panel->Tree(); }
+    QAbstractItemModel& Model() { return *Panel->Tree()->model(); }
+    QModelIndex At(int File, int Rule = -1, int Match = -1) {
+        QModelIndex i = Model().index(File, 0);
+        if (Rule >= 0) i = Model().index(Rule, 0, i);
+        if (Match >= 0) i = Model().index(Match, 0, i);
+        return i;
+    }
     // A file node as "file: rule[match,match] rule[...]".
     std::string Node(int Index) {
-        QTreeWidgetItem* file = Tree().topLevelItem(Index);
-        std::string r = file->text(0).toStdString() + ":";
-        for (int i = 0; i < file->childCount(); ++i) {
-            QTreeWidgetItem* rule = file->child(i);
-            r += " " + rule->text(0).toStdString() + "[";
-            for (int j = 0; j < rule->childCount(); ++j) r += (j ? "," : "") + rule->child(j)->text(0).toStdString();
-            r += "]";
+        const QModelIndex file = At(Index);
+        std::string r = file.data().toString().toStdString() + ":";
+        for (int i = 0; i < Model().rowCount(file); ++i) {
+            const QModelIndex rule = Model().index(i, 0, file);
+            r.append(" ").append(rule.data().toString().toStdString()).append("[");
+            for (int j = 0; j < Model().rowCount(rule); ++j)
+                r.append(j ? "," : "").append(Model().index(j, 0, rule).data().toString().toStdString());
+            r.append("]");
         }
         return r;
     }
-    void Select(int File, int Rule, int Match) {
-        Tree().setCurrentItem(Tree().topLevelItem(File)->child(Rule)->child(Match));
-    }
+    void Select(int File, int Rule, int Match) { Tree().setCurrentIndex(At(File, Rule, Match)); }
 };
 
 TEST_F(CodeExplorer, ScanningAgainReplacesTheNodeAndMovesItToTheTop) {
@@ -103,27 +110,28 @@ TEST_F(CodeExplorer, ScanningAgainReplacesTheNodeAndMovesItToTheTop) {
     ASSERT_TRUE(ScanActive());
     EXPECT_EQ(Node(0), "/p/b.cgi: Perl サブルーチン[bar]");
     EXPECT_EQ(Node(1), "/p/a.pl: Perl サブルーチン[foo,表示]");
-    EXPECT_TRUE(Tree().topLevelItem(1)->isExpanded());
+    EXPECT_TRUE(Tree().isExpanded(At(1)));
+    EXPECT_TRUE(Tree().isExpanded(At(1, 0)));
 
     Host.Active = 0;
     Host.ActiveEditor()->Document().SetText("sub baz {\r\nsub baz {\r\n");
     ASSERT_TRUE(ScanActive());
-    ASSERT_EQ(Tree().topLevelItemCount(), 2);
+    ASSERT_EQ(Model().rowCount(), 2);
     EXPECT_EQ(Node(0), "/p/a.pl: Perl サブルーチン[baz,baz]");  // two lines, two nodes
-    EXPECT_EQ(Tree().currentItem(), Tree().topLevelItem(0));
+    EXPECT_EQ(Tree().currentIndex(), At(0));
 
     // Untitled, or a type without rules: the outline stays as it is.
     Host.Add("", "sub x {");
     EXPECT_FALSE(ScanActive());
     Host.Add("/p/readme", "sub x {");
     EXPECT_FALSE(ScanActive());
-    EXPECT_EQ(Tree().topLevelItemCount(), 2);
+    EXPECT_EQ(Model().rowCount(), 2);
 
     Panel->ClearAll();
-    EXPECT_EQ(Tree().topLevelItemCount(), 0);
+    EXPECT_EQ(Model().rowCount(), 0);
     Host.Active = -1;
     Panel->Update();  // no document: nothing to scan, nothing shown
-    EXPECT_EQ(Tree().topLevelItemCount(), 0);
+    EXPECT_EQ(Model().rowCount(), 0);
 }
 
 TEST_F(CodeExplorer, JumpLandsOnWrappedRowsAfterTabsAndBackReturns) {
@@ -153,7 +161,9 @@ TEST_F(CodeExplorer, JumpLandsOnWrappedRowsAfterTabsAndBackReturns) {
     EXPECT_EQ(e.SelStart(), 3 + 2 + 1);
 
     // Rule and file nodes do not jump.
-    Tree().setCurrentItem(Tree().topLevelItem(0)->child(0));
+    Tree().setCurrentIndex(At(0, 0));
+    EXPECT_FALSE(Panel->Jump());
+    Tree().setCurrentIndex(At(0));
     EXPECT_FALSE(Panel->Jump());
 }
 
