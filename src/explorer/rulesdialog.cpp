@@ -85,6 +85,9 @@ void TCodeExplorerRulesDialog::BuildGroupsPage(QWidget* Page) {
     FRules->setDropIndicatorShown(true);
     FRules->header()->setStretchLastSection(false);
     FRules->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    FRules->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    FRules->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    FRules->setColumnWidth(0, 160);
     grid->addWidget(FRules, 0, 1);
 
     auto* form = new QFormLayout;
