@@ -37,8 +37,8 @@ void ScanRule(const TCodeExplorerRule& Rule, const std::vector<std::string_view>
         const TRegExp re(Rule.RegExp, {.IgnoreCase = !Rule.CaseSensitive});
         if (Rule.Index < 0 || Rule.Index >= re.GroupCount()) throw EBRegExpError("index out of range");
         for (std::size_t j = 0; j < Lines.size(); ++j) {
-            // A cancel is looked at now and then, not at every line.
-            if ((j & 1023) == 1023 && Cancel && Cancel->load(std::memory_order_relaxed)) return;
+            // Looked at every line: a line costs at most the retry limit, so a cancel ends the scan soon.
+            if (Cancel && Cancel->load(std::memory_order_relaxed)) return;
             const TRegExpMatch m = re.Search(Lines[j], 0, {}, RetryLimit);
             if (m.Status == TMatchStatus::LimitOver) Scan.Limited.push_back(int(j));
             if (!m.Found()) continue;
