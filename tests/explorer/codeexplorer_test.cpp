@@ -167,6 +167,18 @@ TEST_F(CodeExplorer, JumpLandsOnWrappedRowsAfterTabsAndBackReturns) {
     EXPECT_FALSE(Panel->Jump());
 }
 
+TEST_F(CodeExplorer, TreeKeysUpdateJumpAndGoBackToTheText) {
+    TEditor& e = Host.Add("/p/a.pl", "x\r\nsub foo {\r\n");
+    QTest::keyClick(Panel->Tree(), Qt::Key_F5);  // F5 scans the active document
+    Panel->WaitForScan();
+    ASSERT_EQ(Node(0), "/p/a.pl: Perl サブルーチン[foo]");
+    Select(0, 0, 0);
+    QTest::keyClick(Panel->Tree(), Qt::Key_Return);
+    EXPECT_EQ(e.SelStart(), 3);
+    QTest::keyClick(Panel->Tree(), Qt::Key_Backspace);  // no jump, no change of the text
+    EXPECT_EQ(e.Lines().GetTextStr(), "x\r\nsub foo {\r\n");
+}
+
 TEST_F(CodeExplorer, JumpToAVanishedFileMovesNoOtherCaret) {
     Host.Add("/p/gone.pl", "\r\n\r\nsub foo {\r\n");
     ASSERT_TRUE(ScanActive());
