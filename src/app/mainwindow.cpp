@@ -10,6 +10,7 @@
 #include "platform/lockkeys.h"
 #include "platform/questions.h"
 #include "app/searchwiring.h"
+#include "app/explorerwiring.h"
 #include "styles/orvaneeditor.h"
 #include "templates/codetemplates.h"
 
@@ -53,6 +54,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     BindHandlers();
     CreateCodeTemplates();
     CreateSearchPanel();
+    BindCodeExplorerCommands();
     BuildMainMenu();
     BindStyleDialogs();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));
@@ -428,6 +430,7 @@ TCommandState TForm1::CommandState() const {
     s.ToolBar = FToolBar && !FToolBar->isHidden();
     s.StatusBar = !statusBar()->isHidden();
     s.MessagePanel = FSearchPanel && FSearchPanel->isVisible();
+    s.CodeExplorer = FCodeExplorer && FCodeExplorer->isVisible();
     return s;
 }
 

@@ -30,7 +30,10 @@ class QToolBar;
 
 namespace orvane {
 
+class TCodeExplorerConfig;
+class TCodeExplorerForm;
 class TDocumentArea;
+class TMainCodeExplorerHost;
 class TMainSearchHost;
 class TOrvaneTabSheet;
 class TRecoveryRun;
@@ -175,6 +178,8 @@ public:
     // The code templates (the store) and their pop-up (templatewiring.cpp).
     TCodeTemplateList2& CodeTemplates() const noexcept { return *FCodeTemplates; }
     TCodeTemplateUtility* TemplatePopup() const noexcept { return FTemplatePopup; }
+    // The code explorer "コードエクスプローラ", made with its rules when first asked for (explorerwiring.cpp).
+    TCodeExplorerForm* CodeExplorer();
 
     // ---- the status bar panels: 0 caret, 1 modified, 2 edit mode, 3 hint, 4 CAP, 5 NUM, then
     // the file's encoding and line end (a click offers to reopen it in another encoding), and
@@ -240,6 +245,8 @@ private:
     // The template store read from the settings folder, the pop-up and the template commands.
     void CreateCodeTemplates();
     void SaveCodeTemplates();
+    // The code explorer's commands (explorerwiring.cpp).
+    void BindCodeExplorerCommands();
     void ShowHelp();
     void ShowAbout();
     void SetToolBarVisible(bool Visible);
@@ -342,6 +349,9 @@ private:
     TSearchResultsForm* FSearchPanel = nullptr;
     std::unique_ptr<TCodeTemplateList2> FCodeTemplates;
     TCodeTemplateUtility* FTemplatePopup = nullptr;
+    std::unique_ptr<TCodeExplorerConfig> FCodeExplorerConfig;
+    std::unique_ptr<TMainCodeExplorerHost> FCodeExplorerHost;
+    TCodeExplorerForm* FCodeExplorer = nullptr;
 };
 
 }  // namespace orvane
