@@ -10,6 +10,7 @@
 #include "platform/lockkeys.h"
 #include "platform/questions.h"
 #include "app/searchwiring.h"
+#include "app/filelistwiring.h"
 #include "styles/orvaneeditor.h"
 
 #include <QAbstractEventDispatcher>
@@ -51,6 +52,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     CreateCommands();
     BindHandlers();
     CreateSearchPanel();
+    CreateFileListPanel();
     BuildMainMenu();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -90,6 +92,7 @@ TForm1::~TForm1() {
     // The panel goes first: it searches and opens through this window's documents.
     delete FSearchPanel;
     FSearchPanel = nullptr;
+    delete FFileListPanel;
     // The editors' events must not reach a window that is half destroyed.
     for (const auto& tab : FSheets) {
         if (TOrvaneEditor* editor = tab->Editor()) {
@@ -425,6 +428,7 @@ TCommandState TForm1::CommandState() const {
     s.ToolBar = FToolBar && !FToolBar->isHidden();
     s.StatusBar = !statusBar()->isHidden();
     s.MessagePanel = FSearchPanel && FSearchPanel->isVisible();
+    s.FileList = FFileListPanel && FFileListPanel->isVisible();
     return s;
 }
 
@@ -442,6 +446,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
 }
 
 void TForm1::dropEvent(QDropEvent* Event) {
+    if (FileListDrop(Event)) return;
     QStringList files;
     for (const QUrl& url : Event->mimeData()->urls())
         if (url.isLocalFile()) files << url.toLocalFile();
@@ -498,6 +503,7 @@ void TForm1::SaveExitSettings() {
         FHistory.Save(Ini);
     });
     SaveSearchSettings();
+    SaveFileListSettings();
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {

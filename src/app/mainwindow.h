@@ -31,6 +31,8 @@ class QToolBar;
 namespace orvane {
 
 class TDocumentArea;
+class TFileListForm;
+class TMainFileListHost;
 class TMainSearchHost;
 class TOrvaneTabSheet;
 class TRecoveryRun;
@@ -170,6 +172,10 @@ public:
     // The search panel "検索結果" (hidden until a find command or a search shows it).
     TSearchResultsForm* SearchPanel() const noexcept { return FSearchPanel; }
     QToolBar* ToolBar() const noexcept { return FToolBar; }
+    // The file list panel "ファイルリスト" at the left (filelistwiring.cpp): made when shown,
+    // gone when closed, its settings written then; null while closed.
+    void ShowFileListPanel(bool Visible);
+    TFileListForm* FileListPanel() const noexcept;
 
     // ---- the status bar panels: 0 caret, 1 modified, 2 edit mode, 3 hint, 4 CAP, 5 NUM, then
     // the file's encoding and line end (a click offers to reopen it in another encoding), and
@@ -232,6 +238,11 @@ private:
     // The search panel, its settings and the find commands (searchwiring.cpp).
     void CreateSearchPanel();
     void SaveSearchSettings();
+    void SaveFileListSettings();
+    // Binds the file list's command (the panel itself is made when first shown).
+    void CreateFileListPanel();
+    // A path dragged from the file list onto a document; false for any other drop.
+    bool FileListDrop(QDropEvent* Event);
     void ShowHelp();
     void ShowAbout();
     void SetToolBarVisible(bool Visible);
@@ -324,6 +335,8 @@ private:
     std::unique_ptr<TSearchProperties> FSearchProperties;
     std::unique_ptr<TMainSearchHost> FSearchHost;
     TSearchResultsForm* FSearchPanel = nullptr;
+    TMainFileListHost* FFileListHost = nullptr;
+    QPointer<TFileListForm> FFileListPanel;
 };
 
 }  // namespace orvane
