@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -83,6 +84,8 @@ void TForm1::ShowFileListPanel(bool Visible) {
     }
     FFileListPanel->show();
     FFileListPanel->raise();
+    // Shown by the command, it has the keyboard: the files are chosen with the arrow keys.
+    FFileListPanel->FileTree()->setFocus();
 }
 
 void TForm1::SaveFileListSettings() {
