@@ -9,9 +9,10 @@
 namespace orvane {
 
 int TFileIconManager::IconIndexOf(const QString& FileName) {
-    const QString name = QFileInfo(FileName).fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : name.mid(dot).toLower();
+    // The extension from the name alone: asked for every node of a listing, it must not look at the disk.
+    const int slash = FileName.lastIndexOf(QLatin1Char('/'));
+    const int dot = FileName.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot <= slash ? QString() : FileName.mid(dot).toLower();
     const auto it = FIndex.constFind(ext);
     if (it != FIndex.constEnd()) return *it;
     FIcons.push_back(FProvider.icon(QFileInfo(FileName)));

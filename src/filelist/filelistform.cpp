@@ -496,11 +496,14 @@ void TFileListForm::DecorateItem(QTreeWidgetItem* Item, const TFileEntry& E, con
                              ? QIcon::fromTheme("text-x-generic", st->standardIcon(QStyle::SP_FileIcon))
                              : st->standardIcon(QStyle::SP_FileLinkIcon));
     }
-    QFont font = FFileTree->font();
-    font.setBold(p.BoldIndex && IsIndexPage(E.Name));
-    font.setItalic(FCutPaths.contains(Path));
-    if (font != FFileTree->font()) Item->setFont(0, font);
-    if (E.IsHidden || FCutPaths.contains(Path)) Item->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+    const bool bold = p.BoldIndex && IsIndexPage(E.Name), cut = !FCutPaths.isEmpty() && FCutPaths.contains(Path);
+    if (bold || cut) {
+        QFont font = FFileTree->font();
+        font.setBold(bold);
+        font.setItalic(cut);
+        Item->setFont(0, font);
+    }
+    if (E.IsHidden || cut) Item->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
 }
 
 QString TFileListForm::PathOf(const QTreeWidgetItem* Item) const {
