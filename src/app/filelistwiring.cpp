@@ -12,6 +12,7 @@
 #include "platform/errordisplay.h"
 #include "styles/orvaneeditor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -70,6 +71,11 @@ void TForm1::ShowFileListPanel(bool Visible) {
                 SaveFileListSettings();
         });
         connect(FFileListPanel, &QObject::destroyed, this, [this] { FFileListPanel = nullptr; });
+        // Coming back from another program, the list shows what it may have changed on the disk.
+        connect(qApp, &QGuiApplication::applicationStateChanged, FFileListPanel, [this](Qt::ApplicationState State) {
+            if (State == Qt::ApplicationActive && FFileListPanel && FFileListPanel->isVisible())
+                GuardedEvent(this, [this] { FFileListPanel->RefreshFolder(); });
+        });
         addDockWidget(Qt::LeftDockWidgetArea, FFileListPanel);
         resizeDocks({FFileListPanel}, {240}, Qt::Horizontal);
         TIniFile ini;
