@@ -113,7 +113,9 @@ void TForm1::SaveFileListSettings() {
 bool TForm1::FileListDrop(QDropEvent* Event) {
     static const QString format = QStringLiteral("application/x-orvane-file-list-path");
     if (!Event->mimeData()->hasFormat(format)) return false;
-    Event->acceptProposedAction();
+    // Only the path is taken: the file stays where it is.
+    Event->setDropAction(Qt::CopyAction);
+    Event->accept();
     TOrvaneEditor* editor = ActiveEditor();
     if (!editor || editor->ReadOnly()) return true;
     const QString path = QString::fromUtf8(Event->mimeData()->data(format));

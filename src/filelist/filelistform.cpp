@@ -95,6 +95,14 @@ protected:
         return data;
     }
     QStringList mimeTypes() const override { return {QStringLiteral("text/uri-list")}; }
+    // The nodes stay where they are whatever the target does: a move lists the folders again.
+    void startDrag(Qt::DropActions) override {
+        const QList<QTreeWidgetItem*> items = selectedItems();
+        if (items.isEmpty()) return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mimeData(items));
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    }
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     void dragEnterEvent(QDragEnterEvent* Event) override {
         if (Event->source() == this) Event->acceptProposedAction(); else Event->ignore();
