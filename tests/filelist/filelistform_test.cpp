@@ -3,6 +3,7 @@
 // first, the favourites and the settings dialog.
 #include "filelist/filelistform.h"
 #include "filelist/filelistsettingsdialog.h"
+#include "filelist/fileopsdialogs.h"
 
 #include "files/inifile.h"
 #include "platform/errordisplay.h"
@@ -10,6 +11,9 @@
 #include "support/dialogs.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QThread>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTableWidget>
@@ -247,6 +251,27 @@ TEST_F(TPanel, FavoritesAndSettingsAreKept) {
     Form->ShowSettingsDialog();
     EXPECT_EQ(Form->FilterBox()->itemText(0), QStringLiteral("ページ"));
     EXPECT_EQ(Shown(), (V{".git/", "img/", "index.html"}));
+}
+
+// A long operation: the window's events run meanwhile, the progress shows after a short while, and
+// its Cancel stops the operation at the next step.
+TEST(FileOpsDialogs, ProgressKeepsTheWindowAnsweringAndCancels) {
+    QWidget parent;
+    parent.show();
+    TFileOpsDialogs dialogs(&parent, QStringLiteral("コピーしています..."));
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] { timerRan = true; });
+    QElapsedTimer clock;
+    clock.start();
+    bool going = true;
+    while (going && clock.elapsed() < 5000) {
+        going = dialogs.Progress(3, 10, "/site/a.txt");
+        if (auto* progress = parent.findChild<QProgressDialog*>(); progress && progress->isVisible()) progress->cancel();
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(timerRan);
+    EXPECT_FALSE(going);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 }  // namespace
