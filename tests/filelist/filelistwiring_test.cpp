@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -105,6 +106,35 @@ TEST_F(TWired, OpensFilesAndPutsTagsAndPathsIntoTheDocument) {
     EXPECT_EQ(dropped.rfind("img/日本.png<img", 0), 0u) << dropped;
     EXPECT_EQ(Window->Sheets().size(), 2u);  // nothing was opened by the drop
     EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(TWired, TheTreeTakesItsKeysBeforeTheWindowsCommands) {
+    Window->Action("actFileListVisible")->trigger();
+    // The document's Copy and Delete are enabled: text is selected.
+    Window->OpenFile(QString::fromStdString((Dir / "site/page.html").string()), deAuto);
+    Window->ActiveEditor()->SelectAll();
+    Window->UpdateCommands();
+    ASSERT_TRUE(Window->Action("actCopy")->isEnabled());
+    QTreeWidget* tree = Window->FileListPanel()->FileTree();
+    tree->setCurrentItem(Node("page.html"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->urls().size(), 1);
+    EXPECT_TRUE(data->urls()[0].toLocalFile().endsWith("/site/page.html"));
+    // Del asks about the trash (answered No here) instead of deleting text in the document.
+    std::vector<std::string> asked;
+    SetQuestionHook([&](const std::string& M, TQuestion) {
+        asked.push_back(M);
+        return TAnswer::No;
+    });
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("ごみ箱"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Dir / "site/page.html"));
+    EXPECT_EQ(Window->ActiveEditor()->Lines().GetTextStr(), "<p>\r\n");
 }
 
 }  // namespace
