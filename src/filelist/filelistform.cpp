@@ -150,6 +150,12 @@ protected:
             Event->ignore();
         }
     }
+    void dragLeaveEvent(QDragLeaveEvent* Event) override {
+        // The current folder is marked again when the drag goes elsewhere.
+        for (QTreeWidgetItemIterator it(this); *it; ++it)
+            if ((*it)->data(0, kPathRole).toString() == FForm.CurrentFolder()) setCurrentItem(*it);
+        QTreeWidget::dragLeaveEvent(Event);
+    }
     void dropEvent(QDropEvent* Event) override {
         QTreeWidgetItem* item = itemAt(Event->position().toPoint());
         if (Event->source() != FForm.FileTree() || !item) return Event->ignore();
