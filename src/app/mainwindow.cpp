@@ -11,6 +11,7 @@
 #include "platform/questions.h"
 #include "app/searchwiring.h"
 #include "app/explorerwiring.h"
+#include "app/filelistwiring.h"
 #include "styles/orvaneeditor.h"
 #include "templates/codetemplates.h"
 
@@ -55,6 +56,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     CreateCodeTemplates();
     CreateSearchPanel();
     BindCodeExplorerCommands();
+    CreateFileListPanel();
     BuildMainMenu();
     BindStyleDialogs();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));
@@ -95,6 +97,7 @@ TForm1::~TForm1() {
     // The panel goes first: it searches and opens through this window's documents.
     delete FSearchPanel;
     FSearchPanel = nullptr;
+    delete FFileListPanel;
     // The editors' events must not reach a window that is half destroyed.
     for (const auto& tab : FSheets) {
         if (TOrvaneEditor* editor = tab->Editor()) {
@@ -431,6 +434,7 @@ TCommandState TForm1::CommandState() const {
     s.StatusBar = !statusBar()->isHidden();
     s.MessagePanel = FSearchPanel && FSearchPanel->isVisible();
     s.CodeExplorer = FCodeExplorer && FCodeExplorer->isVisible();
+    s.FileList = FFileListPanel && FFileListPanel->isVisible();
     return s;
 }
 
@@ -448,6 +452,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
 }
 
 void TForm1::dropEvent(QDropEvent* Event) {
+    if (FileListDrop(Event)) return;
     QStringList files;
     for (const QUrl& url : Event->mimeData()->urls())
         if (url.isLocalFile()) files << url.toLocalFile();
@@ -504,6 +509,7 @@ void TForm1::SaveExitSettings() {
         FHistory.Save(Ini);
     });
     SaveSearchSettings();
+    SaveFileListSettings();
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {

@@ -34,6 +34,8 @@ class TCodeExplorerConfig;
 class TCodeExplorerForm;
 class TDocumentArea;
 class TMainCodeExplorerHost;
+class TFileListForm;
+class TMainFileListHost;
 class TMainSearchHost;
 class TOrvaneTabSheet;
 class TRecoveryRun;
@@ -180,6 +182,10 @@ public:
     TCodeTemplateUtility* TemplatePopup() const noexcept { return FTemplatePopup; }
     // The code explorer "コードエクスプローラ", made with its rules when first asked for (explorerwiring.cpp).
     TCodeExplorerForm* CodeExplorer();
+    // The file list panel "ファイルリスト" at the left (filelistwiring.cpp): made when shown,
+    // gone when closed, its settings written then; null while closed.
+    void ShowFileListPanel(bool Visible);
+    TFileListForm* FileListPanel() const noexcept;
 
     // ---- the status bar panels: 0 caret, 1 modified, 2 edit mode, 3 hint, 4 CAP, 5 NUM, then
     // the file's encoding and line end (a click offers to reopen it in another encoding), and
@@ -247,6 +253,11 @@ private:
     void SaveCodeTemplates();
     // The code explorer's commands (explorerwiring.cpp).
     void BindCodeExplorerCommands();
+    void SaveFileListSettings();
+    // Binds the file list's command (the panel itself is made when first shown).
+    void CreateFileListPanel();
+    // A path dragged from the file list onto a document; false for any other drop.
+    bool FileListDrop(QDropEvent* Event);
     void ShowHelp();
     void ShowAbout();
     void SetToolBarVisible(bool Visible);
@@ -352,6 +363,8 @@ private:
     std::unique_ptr<TCodeExplorerConfig> FCodeExplorerConfig;
     std::unique_ptr<TMainCodeExplorerHost> FCodeExplorerHost;
     TCodeExplorerForm* FCodeExplorer = nullptr;
+    TMainFileListHost* FFileListHost = nullptr;
+    QPointer<TFileListForm> FFileListPanel;
 };
 
 }  // namespace orvane

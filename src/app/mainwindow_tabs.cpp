@@ -7,6 +7,7 @@
 #include "app/docnames.h"
 #include "app/recovery.h"
 #include "app/tabsheet.h"
+#include "filelist/fileiconmanager.h"
 #include "modes/parser.h"
 #include "platform/errordisplay.h"
 #include "platform/questions.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -503,8 +503,7 @@ void TForm1::RefreshTabCaption(TOrvaneTabSheet* Tab, bool WithIcon) {
         if (form->FileReadOnly()) {
             icon = ReadOnlyIcon();  // shown whatever the options say: saving it asks for a name
         } else if (FSettings.Tab.ShowIcon && !form->Untitled() && QFileInfo(form->FileName()).isFile()) {
-            static QFileIconProvider provider;
-            icon = provider.icon(QFileInfo(form->FileName()));
+            icon = FileIconManager().IconOf(form->FileName());
         }
         bar->setTabIcon(index, icon);
     }
