@@ -531,6 +531,7 @@ void TSearchResultsForm::FinishFolderSearch() {
     FDrainTimer->stop();
     FWorker->join();
     FWorker.reset();
+    FWorkerDone = false;  // the flag is the running worker's: an ended search is not ended again
     {
         std::lock_guard<std::mutex> guard(FPendingLock);
         if (!FPending.empty()) {

@@ -19,9 +19,11 @@
 
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace orvane {
@@ -408,6 +410,31 @@ TEST_F(SearchPanel, FolderSearchOpensTheHitsFileWithTheHitSelected) {
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0], "マスク '*.none' に一致するファイルは見あたりません");
     EXPECT_EQ(Boxes[1], "フォルダ '" + (root / "missing").string() + "' は見つかりません");
+    fs::remove_all(root);
+}
+
+// The drain timer may end a folder search itself (a busy machine runs the worker late and the
+// timer on time): the ended search is not ended again, and the next one runs as the first did.
+TEST_F(SearchPanel, FolderSearchEndedByTheTimerWhileWaiting) {
+    const fs::path root = fs::path(testing::TempDir()) / ("panel_timer_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "a.txt", std::ios::binary) << "ab\n";
+    Properties.Target = stFolder;
+    Properties.Folder = root.string();
+    Properties.Mask = "*.txt";
+    Type(Panel->SearchBox(), "ab");
+    for (int round = 0; round < 2; ++round) {
+        Panel->SearchFiles();
+        ASSERT_TRUE(Panel->Searching());
+        // No events meanwhile: the worker ends and the timer falls due before anyone drains.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Panel->WaitForSearch();
+        EXPECT_FALSE(Panel->Searching());
+        ASSERT_EQ(Panel->Model().rowCount(), 1);
+        EXPECT_EQ(Panel->Model().HitCount(), 1u);
+    }
+    EXPECT_TRUE(Boxes.empty());
     fs::remove_all(root);
 }
 
