@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -42,6 +43,10 @@ TKeyConfigDialog::TKeyConfigDialog(TKeyConfig& Config, std::function<QIcon(int)>
     for (const std::string& c : FConfig.Categories()) FCategories->addItem(Text(c));
     FCommands = new QListWidget(this);
     FCommands->setObjectName(QStringLiteral("lstActions"));
+    FCommands->setIconSize(QSize(16, 16));
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    FBlankIcon = QIcon(blank);
     FCommands->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("ファイルタイプ別の設定 - ルーラーの表示...")) + 48);
 
     auto* modifiers = new QHBoxLayout;
@@ -129,7 +134,9 @@ void TKeyConfigDialog::RefreshCommands() {
     const std::vector<int>& rows = FConfig.Rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         auto* item = new QListWidgetItem(Text(FConfig.RowText(int(i))), FCommands);
-        if (rows[i] != TKeyConfig::kNone && FIconOf) item->setIcon(FIconOf(rows[i]));
+        QIcon icon = rows[i] != TKeyConfig::kNone && FIconOf ? FIconOf(rows[i]) : QIcon();
+        // A blank picture keeps the captions of commands without an icon in line with the others.
+        item->setIcon(icon.isNull() ? FBlankIcon : icon);
     }
     FCommands->setCurrentRow(FConfig.Row());
 }

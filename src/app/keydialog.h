@@ -4,12 +4,12 @@
 #include "app/keyconfig.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
-class QIcon;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -41,6 +41,7 @@ private:
     QListWidget* FKeys;
     QComboBox* FCategories;
     QListWidget* FCommands;
+    QIcon FBlankIcon;
 };
 
 // The key assignment command: the dialog over the window's shortcuts; OK applies them at once and

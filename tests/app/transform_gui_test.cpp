@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -126,6 +127,7 @@ TEST_F(TransformWindow, InsertAndJumpDialogs) {
     Editor().Document().SetText("a\r\nb\r\nc\r\n");
     Editor().SetRowCol(0, 1);
     OnNextDialog<QDialog>([](QDialog& D) {
+        if (const char* picture = std::getenv("ORVANE_INSERTDIALOG_PICTURE")) D.grab().save(QString::fromLocal8Bit(picture));
         D.findChild<QSpinBox*>(QStringLiteral("Count"))->setValue(3);
         D.accept();
     });
@@ -163,6 +165,8 @@ TEST_F(TransformWindow, KeyDialogMovesAKeyAndSavesEveryShortcut) {
         const auto saveAll = D.CommandList()->findItems(QStringLiteral("すべて保存"), Qt::MatchExactly);
         ASSERT_EQ(saveAll.size(), 1);
         emit D.CommandList()->itemClicked(saveAll[0]);
+        // ORVANE_KEYDIALOG_PICTURE=FILE.png keeps a picture of the dialog.
+        if (const char* picture = std::getenv("ORVANE_KEYDIALOG_PICTURE")) D.grab().save(QString::fromLocal8Bit(picture));
         D.accept();
     });
     Run("actKeyConfig");

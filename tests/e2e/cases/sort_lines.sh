@@ -15,7 +15,7 @@ key alt+s
 key s
 key ctrl+s
 expect_soon "the five lines sorted" 'cmp -s "$FILE" "$E2E_TMP/sorted.txt" && echo sorted' "sorted"
-grab_window "$ARTIFACTS/sort_lines"
+grab_window "$ARTIFACTS/sort_lines.png"
 
 key ctrl+z
 key ctrl+s
