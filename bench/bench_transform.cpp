@@ -70,13 +70,17 @@ const std::string& TrimText() {
         const std::string path = BenchFile("orvane-bench-trim-100mb.txt");
         if (!std::filesystem::exists(path)) {
             std::mt19937 random(33);
-            std::string utf8;
             static const char* kBlanks[] = {"", " ", "  ", "\t", " \t ", "　"};
             std::uniform_int_distribution<int> blank(0, 5);
-            while (utf8.size() < (100u << 20) * 2 / 3)  // about 100 MB once in Shift_JIS
-                utf8 += std::string(kBlanks[blank(random)]) + RandomLine(random) + " " + RandomLine(random) +
-                        kBlanks[blank(random)] + "\n";
-            std::ofstream(path, std::ios::binary) << Utf8ToSjis(utf8, nullptr, nullptr);
+            std::string sjis;
+            while (sjis.size() < (100u << 20)) {
+                std::string utf8;
+                for (int i = 0; i < 10000; ++i)
+                    utf8 += std::string(kBlanks[blank(random)]) + RandomLine(random) + " " + RandomLine(random) +
+                            kBlanks[blank(random)] + "\n";
+                sjis += Utf8ToSjis(utf8, nullptr, nullptr);
+            }
+            std::ofstream(path, std::ios::binary) << sjis;
         }
         return ReadFile(path);
     }();

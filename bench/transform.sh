@@ -31,14 +31,14 @@ fi
 echo "lines: $(wc -l < "$SORT_FILE") in $SORT_FILE; trim text: $(($(stat -c %s "$TRIM_FILE") / 1048576)) MB"
 iconv -f CP932 -t UTF-8 "$SORT_FILE" > "$WORK/sort-utf8.txt"
 if has_ja_locale; then
-  for run in 1 2 3; do
-    /usr/bin/time -f "LC_ALL=ja_JP.UTF-8 sort -f (1,000,000 lines): %e s, peak %M KB" \
+  for run in 1; do
+    /usr/bin/time -f "LC_ALL=ja_JP.UTF-8 sort -f (1,000,000 lines): %e s wall, %U s user, peak %M KB" \
       env LC_ALL=ja_JP.UTF-8 sort -f -S 50% --parallel=1 "$WORK/sort-utf8.txt" -o "$WORK/sorted.txt"
   done
 else
   echo "skipped: the ja_JP.UTF-8 locale is not available and could not be generated (run as root with the locales package)"
 fi
 for run in 1 2 3; do
-  /usr/bin/time -f "LC_ALL=C sed (trim both ends, 100 MB): %e s, peak %M KB" \
+  /usr/bin/time -f "LC_ALL=C sed (trim both ends, 100 MB): %e s wall, %U s user, peak %M KB" \
     env LC_ALL=C sed -e 's/^[[:blank:]]*//' -e 's/[[:blank:]]*$//' "$TRIM_FILE" > "$WORK/trimmed.txt"
 done

@@ -6,22 +6,28 @@
 #include <QString>
 
 #include <algorithm>
-#include <numeric>
 
 namespace orvane {
 
 std::vector<std::size_t> JapaneseOrder(std::span<const std::u16string> Lines) {
     QCollator collator(QLocale(QLocale::Japanese, QLocale::Japan));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(Lines.size());
-    for (const std::u16string& line : Lines)
-        keys.push_back(collator.sortKey(
-            QString::fromRawData(reinterpret_cast<const QChar*>(line.data()), qsizetype(line.size()))));
-    std::vector<std::size_t> order(Lines.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    // Each key beside its index, so that a comparison does not first go through the index.
+    struct TKeyed {
+        QCollatorSortKey Key;
+        std::size_t Index;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(Lines.size());
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        keyed.push_back({collator.sortKey(QString::fromRawData(reinterpret_cast<const QChar*>(Lines[i].data()),
+                                                               qsizetype(Lines[i].size()))),
+                         i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const TKeyed& a, const TKeyed& b) { return a.Key.compare(b.Key) < 0; });
+    std::vector<std::size_t> order;
+    order.reserve(keyed.size());
+    for (const TKeyed& k : keyed) order.push_back(k.Index);
     return order;
 }
 
