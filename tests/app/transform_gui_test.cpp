@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -121,6 +122,20 @@ TEST_F(TransformWindow, WriteProtectionStopsTextCommandsEvenBeforeTheMenusCatchU
     Window->UpdateCommands();
     EXPECT_FALSE(Window->Action("actSort")->isEnabled());
     EXPECT_TRUE(Window->Action("actCount")->isEnabled());
+}
+
+TEST_F(TransformWindow, AddCopyKeepsWhatTheClipboardHeld) {
+    Editor().Document().SetText("ab\r\ncd");
+    Select(0, 1, 1, 1);
+    // Text of another program with a character the code page lacks.
+    QApplication::clipboard()->setText(QStringLiteral("x😀"));
+    Run("actAddCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x😀b\nc"));
+    Run("actQuoteCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(">>b\n>>c\n"));
+    Run("actAddCut");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(">>b\n>>c\nb\nc"));
+    EXPECT_EQ(Editor().Lines().GetTextStr(), "ad");
 }
 
 TEST_F(TransformWindow, InsertAndJumpDialogs) {
