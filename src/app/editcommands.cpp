@@ -69,8 +69,11 @@ void TrimDocument(TEditorController& E, TTrimSide Side) {
     const std::string text = E.Lines().GetTextStr();
     const std::string result = TrimLines(text, Side);
     if (result == text) return;
-    E.SelectAll();
-    E.SetSelText(result);
+    // What writing the whole text as the selection does (one replace of every row, the caret
+    // after it), without the two copies of the text that the selection's way makes.
+    E.DropSelection();
+    E.Document().ReplaceRows(0, E.RowCount(), result);
+    E.SetSelStart(int(E.Document().GetTextLen()));
 }
 
 void SortSelectedLines(TEditorController& E, const TLineOrder& Order) {

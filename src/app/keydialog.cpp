@@ -88,7 +88,7 @@ TKeyConfigDialog::TKeyConfigDialog(TKeyConfig& Config, std::function<QIcon(int)>
         FConfig.SelectKey(Row);
         RefreshCommands();
     });
-    connect(FCategories, &QComboBox::activated, this, [this](int Index) {
+    connect(FCategories, &QComboBox::currentIndexChanged, this, [this](int Index) {
         FConfig.SetCategory(Index);
         RefreshCommands();
     });
