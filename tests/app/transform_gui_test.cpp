@@ -46,6 +46,12 @@ TEST(JapaneseOrderTest, CaseIsIgnoredAndEqualLinesKeepTheirOrder) {
     EXPECT_EQ(Sorted({u"ｂ", u"Ａ"}), (V{u"Ａ", u"ｂ"}));
 }
 
+// ORVANE_DIALOG_PICTURES=FOLDER keeps a picture of each dialog there (NAME.png).
+void Picture(QWidget& Dialog, const char* Name) {
+    if (const char* folder = std::getenv("ORVANE_DIALOG_PICTURES"))
+        Dialog.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(Name) + QStringLiteral(".png"));
+}
+
 class TransformWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,7 +148,7 @@ TEST_F(TransformWindow, InsertAndJumpDialogs) {
     Editor().Document().SetText("a\r\nb\r\nc\r\n");
     Editor().SetRowCol(0, 1);
     OnNextDialog<QDialog>([](QDialog& D) {
-        if (const char* picture = std::getenv("ORVANE_INSERTDIALOG_PICTURE")) D.grab().save(QString::fromLocal8Bit(picture));
+        Picture(D, "insert");
         D.findChild<QSpinBox*>(QStringLiteral("Count"))->setValue(3);
         D.accept();
     });
@@ -150,6 +156,7 @@ TEST_F(TransformWindow, InsertAndJumpDialogs) {
     EXPECT_EQ(Editor().Lines().GetTextStr(), "a---\r\nb\r\nc\r\n");
     // The jump dialog counts lines from 1, as the status bar does.
     OnNextDialog<QDialog>([](QDialog& D) {
+        Picture(D, "jump");
         auto* line = D.findChild<QComboBox*>(QStringLiteral("Line"));
         EXPECT_EQ(line->currentText(), QStringLiteral("1"));
         line->setCurrentText(QStringLiteral("3"));
@@ -160,6 +167,7 @@ TEST_F(TransformWindow, InsertAndJumpDialogs) {
     // 指定文字列で改行 without a selection works on the whole text.
     OnNextDialog<QDialog>([](QDialog& D) {
         D.findChild<QLineEdit*>(QStringLiteral("Text"))->setText(QStringLiteral("-"));
+        Picture(D, "breakat");
         D.accept();
     });
     Run("actCharToReturn");
@@ -180,8 +188,7 @@ TEST_F(TransformWindow, KeyDialogMovesAKeyAndSavesEveryShortcut) {
         const auto saveAll = D.CommandList()->findItems(QStringLiteral("すべて保存"), Qt::MatchExactly);
         ASSERT_EQ(saveAll.size(), 1);
         emit D.CommandList()->itemClicked(saveAll[0]);
-        // ORVANE_KEYDIALOG_PICTURE=FILE.png keeps a picture of the dialog.
-        if (const char* picture = std::getenv("ORVANE_KEYDIALOG_PICTURE")) D.grab().save(QString::fromLocal8Bit(picture));
+        Picture(D, "keyconfig");
         D.accept();
     });
     Run("actKeyConfig");
