@@ -198,6 +198,7 @@ void TForm1::BindHandlers() {
         if (!OpenUrl(kMail)) ShowErrorMessage(this, "メールを作成するプログラムを起動できません");
     });
     on("actAbout", [this] { ShowAbout(); });
+    BindTransformHandlers();
 }
 
 QAction* TForm1::Action(std::string_view Name) const {

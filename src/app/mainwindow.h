@@ -264,6 +264,8 @@ private:
     void SetStatusBarVisible(bool Visible);
     void CommandNotAvailable();
     void ApplyCommandState(const TCommandState& State);
+    // The text commands and the key assignment (commands_transform.cpp).
+    void BindTransformHandlers();
     // Styles: the list read from the style file; a document takes its style again when its
     // name changed since it was styled (opened, saved under another name, new).
     void CreateStyles();

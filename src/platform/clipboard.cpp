@@ -20,6 +20,13 @@ void SetClipboardText(std::string_view Sjis, bool Box, const TCharMap* Map) {
     QApplication::clipboard()->setMimeData(data);
 }
 
+void AppendClipboardText(std::string_view Sjis, const TCharMap* Map) {
+    const std::string utf8 = SjisToUtf8(Sjis, Map, nullptr);
+    QString added = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QApplication::clipboard()->setText(QApplication::clipboard()->text() + added);
+}
+
 bool ClipboardHasText() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     return data && (data->hasText() || data->hasFormat(QString::fromLatin1(kBoxClipboardType)));
