@@ -116,7 +116,7 @@ void BM_OutlineScan(benchmark::State& State) {
     const std::string& text = Source(kind);
     std::size_t hits = 0;
     for (auto _ : State) {
-        const TOutline outline = ScanOutline(*rules, SplitLines(text));
+        const TOutline outline = ScanOutline(*rules, SplitCrLfLines(text));
         hits = 0;
         for (const auto& r : outline.Rules) hits += r.Hits.size();
         benchmark::DoNotOptimize(hits);

@@ -143,7 +143,7 @@ bool TCodeExplorerForm::Scan(const QString& FileName, std::string Text) {
     FJob->Id = ++FLastJobId;
     TScanJob* job = FJob.get();
     FWorker = std::make_unique<std::thread>([this, job] {
-        if (!job->Text.empty()) job->Result = ScanOutline(job->Rules, SplitLines(job->Text), &job->Cancel);
+        if (!job->Text.empty()) job->Result = ScanOutline(job->Rules, SplitCrLfLines(job->Text), &job->Cancel);
         QMetaObject::invokeMethod(
             this,
             [this, id = job->Id] {

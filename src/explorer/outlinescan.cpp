@@ -11,7 +11,7 @@ const TMatchInfoList::TMatchInfo& TMatchInfoList::Get(int Index) const {
     return FItems[std::size_t(Index)];
 }
 
-std::vector<std::string_view> SplitLines(std::string_view Text) {
+std::vector<std::string_view> SplitCrLfLines(std::string_view Text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (std::size_t i; (i = Text.find("\r\n", start)) != std::string_view::npos; start = i + 2)

@@ -61,7 +61,7 @@ struct TOutline {
 inline constexpr unsigned long kOutlineRetryLimit = 200'000;
 
 // The lines of a text given as CR LF separated bytes (as the editor hands its text over).
-std::vector<std::string_view> SplitLines(std::string_view Text);
+std::vector<std::string_view> SplitCrLfLines(std::string_view Text);
 
 // The outline of Lines under Rules. Cancel, when given and set, ends the scan early (what was
 // found stays). RetryLimit bounds each line's match.

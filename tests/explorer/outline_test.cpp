@@ -53,7 +53,7 @@ std::string Outline(const std::string& FileName, const char* SourceUtf8) {
     // The editor hands its text over with CR LF.
     std::string crlf;
     for (char c : source) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const TOutline o = ScanOutline(*rules, SplitLines(crlf));
+    const TOutline o = ScanOutline(*rules, SplitCrLfLines(crlf));
     EXPECT_EQ(o.Error, "");
     std::string r;
     for (const TOutlineRuleHits& rule : o.Rules) {
@@ -284,10 +284,10 @@ TEST(OutlineScanTest, HostileRuleCountsLinesOverTheLimit) {
 }
 
 TEST(OutlineScanTest, SplitLinesAsTheEditorHandsThemOver) {
-    EXPECT_EQ(SplitLines("a\r\nb\r\n"), (std::vector<std::string_view>{"a", "b"}));
-    EXPECT_EQ(SplitLines("a\r\n\r\nb"), (std::vector<std::string_view>{"a", "", "b"}));
-    EXPECT_EQ(SplitLines("a\rb\nc"), (std::vector<std::string_view>{"a\rb\nc"}));
-    EXPECT_TRUE(SplitLines("").empty());
+    EXPECT_EQ(SplitCrLfLines("a\r\nb\r\n"), (std::vector<std::string_view>{"a", "b"}));
+    EXPECT_EQ(SplitCrLfLines("a\r\n\r\nb"), (std::vector<std::string_view>{"a", "", "b"}));
+    EXPECT_EQ(SplitCrLfLines("a\rb\nc"), (std::vector<std::string_view>{"a\rb\nc"}));
+    EXPECT_TRUE(SplitCrLfLines("").empty());
 }
 
 }  // namespace
