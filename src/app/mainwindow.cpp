@@ -50,6 +50,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     FShortCuts = DefaultShortCuts();
     CreateCommands();
     BindHandlers();
+    BindOptionCommands();
     CreateSearchPanel();
     BuildMainMenu();
     FToolBar = addToolBar(QStringLiteral("ツールバー"));
@@ -165,6 +166,8 @@ void TForm1::ChangeSettings(Fn&& Change) {
         }
     }
 }
+
+void TForm1::ChangeSettingsWith(const std::function<void(TIniFile&)>& Change) { ChangeSettings(Change); }
 
 // ---- start
 

@@ -94,6 +94,14 @@ TEST(Dictionary, IndexAgreesWithListOrderOnRandomDictionaries) {
     }
 }
 
+TEST(Dictionary, ShippedDictionaryMakesHalfWidthKatakanaFullWidth) {
+    const std::vector<std::string> lines = ReadDictionaryFile(ORVANE_SHIPPED_DICTIONARY);
+    EXPECT_EQ(ReadDictionaryHeader(lines).Title, sj("半角カナを全角カナに"));
+    // Voiced and semi-voiced pairs become one character; the rest stays.
+    for (bool onceOnly : {true, false})
+        EXPECT_EQ(Convert(lines, sj("ﾃﾞｨｽﾌﾟﾚｲ, ﾊﾞｰｼﾞｮﾝ｡ 漢字\r\n"), onceOnly), sj("ディスプレイ, バージョン。 漢字\r\n"));
+}
+
 TEST(Dictionary, ApplyKeepsLinesAndEndsEveryLine) {
     std::vector<std::string> lines = {"abc", "cab"};
     ApplyDictionary(lines, {"//t", "ab||X"}, true);
