@@ -4,7 +4,9 @@
 #include "base/dbcs.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <queue>
 
 namespace orvane {
 namespace {
@@ -157,16 +159,53 @@ int TDictionaryIndex::LongestMatch(std::string_view Text, std::size_t Pos) const
     return best;
 }
 
-void TDictionaryIndex::MarkMatches(std::string_view Text, std::size_t Pos, std::vector<char>& Marks) const {
+void TDictionaryIndex::FindMatches(std::string_view Text, std::size_t Pos, std::vector<std::int32_t>& Found) const {
     if (Pos >= Text.size() || !FFirstByte[static_cast<unsigned char>(Text[Pos])]) return;
     WalkPrefixes(FSorted, [this](std::int32_t I) { return Key(I); }, Text, Pos,
                  [&](std::size_t, std::size_t First, std::size_t Last) {
-                     for (std::size_t i = First; i < Last; ++i) Marks[std::size_t(FSorted[i])] = 1;
+                     Found.insert(Found.end(), FSorted.begin() + std::ptrdiff_t(First), FSorted.begin() + std::ptrdiff_t(Last));
                      return true;
                  });
 }
 
 // ---- conversion
+
+namespace {
+
+// The repeated mode on Text: a word makes its pass only when its key may stand in the text, that
+// is when it stands in the text as it came or overlaps what an earlier word put in (or the join
+// where an earlier word deleted). Being found may say yes wrongly, never no wrongly.
+void ConvertPiece(std::string& Text, const TJisyoWordList& Words, const TDictionaryIndex& Index, std::size_t Max) {
+    std::vector<std::int32_t> found;
+    for (std::size_t p = 0; p < Text.size(); ++p) Index.FindMatches(Text, p, found);
+    if (found.empty()) return;
+    // The words to try, smallest list index first.
+    std::priority_queue<std::int32_t, std::vector<std::int32_t>, std::greater<>> queue(found.begin(), found.end());
+    const std::size_t reach = Index.MaxKeyLength();
+    std::vector<std::pair<std::size_t, std::size_t>> inserted;
+    std::int32_t last = -1;
+    while (!queue.empty()) {
+        const std::int32_t i = queue.top();
+        queue.pop();
+        if (i <= last) continue;  // tried already (found more than once)
+        last = i;
+        inserted.clear();
+        if (!ReplaceAll(Text, Words[std::size_t(i)], Max, &inserted)) continue;
+        found.clear();
+        std::size_t scanned = 0;  // starts below this were looked at already
+        for (const auto& [at, length] : inserted) {
+            const std::size_t from = std::max(scanned, at >= reach ? at - reach + 1 : 0);
+            const std::size_t to = std::min(Text.size(), at + length);  // starts before it overlap
+            for (std::size_t p = from; p < to; ++p) Index.FindMatches(Text, p, found);
+            scanned = std::max(scanned, to);
+        }
+        for (std::int32_t w : found)
+            if (w > i) queue.push(w);
+    }
+}
+
+}  // namespace
+
 
 std::string ConvertText(std::string_view Text, const TJisyoWordList& Words, bool OnceOnly, std::size_t Max) {
     if (Words.empty()) return std::string(Text);
@@ -188,27 +227,26 @@ std::string ConvertText(std::string_view Text, const TJisyoWordList& Words, bool
         return out;
     }
 
-    // Repeated: a word makes its pass only when its key may stand in the text, that is when it
-    // stands in the original text or overlaps what an earlier word put in (or the join where an
-    // earlier word deleted). Marks may say yes wrongly, never no wrongly.
-    std::string text(Text);
-    std::vector<char> marks(Words.size(), 0);
-    for (std::size_t p = 0; p < text.size(); ++p) index.MarkMatches(text, p, marks);
-    const std::size_t reach = index.MaxKeyLength();
-    std::vector<std::pair<std::size_t, std::size_t>> inserted;
-    for (std::size_t i = 0; i < Words.size(); ++i) {
-        if (!marks[i]) continue;
-        inserted.clear();
-        if (!ReplaceAll(text, Words[i], Max, &inserted)) continue;
-        std::size_t scanned = 0;  // starts below this were looked at already
-        for (const auto& [at, length] : inserted) {
-            const std::size_t from = std::max(scanned, at >= reach ? at - reach + 1 : 0);
-            const std::size_t to = std::min(text.size(), at + length);  // starts before it overlap
-            for (std::size_t p = from; p < to; ++p) index.MarkMatches(text, p, marks);
-            scanned = std::max(scanned, to);
-        }
+    // Repeated. No key or replacement holds a line feed (they come from lines), so no match
+    // reaches over one and a line feed always ends a character: each piece of text up to and
+    // with its line feed goes through the words on its own, with the same result as the whole.
+    bool lineFeeds = false;
+    for (const TJisyoWord& w : Words)
+        lineFeeds = lineFeeds || w.Key.find('\n') != std::string::npos || w.Replacement.find('\n') != std::string::npos;
+    if (lineFeeds) {
+        std::string text(Text);
+        ConvertPiece(text, Words, index, Max);
+        return text;
     }
-    return text;
+    std::string out, piece;
+    for (std::size_t start = 0; start < Text.size();) {
+        const std::size_t end = std::min(Text.find('\n', start), Text.size() - 1) + 1;
+        piece.assign(Text.substr(start, end - start));
+        ConvertPiece(piece, Words, index, Max);
+        Append(out, piece, Max);
+        start = end;
+    }
+    return out;
 }
 
 std::string ConvertTextInListOrder(std::string_view Text, const TJisyoWordList& Words, bool OnceOnly,

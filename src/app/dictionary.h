@@ -55,9 +55,9 @@ public:
     // The first word in list order (the longest key) that matches Text at byte Pos, Pos being a
     // character start, and ends at a character boundary; -1 when none does.
     int LongestMatch(std::string_view Text, std::size_t Pos) const;
-    // Sets Marks[i] for every word i whose key's bytes stand at Pos (character boundaries are not
-    // looked at: a mark only says the word may have something to do).
-    void MarkMatches(std::string_view Text, std::size_t Pos, std::vector<char>& Marks) const;
+    // Appends to Found every word whose key's bytes stand at Pos (character boundaries are not
+    // looked at: being found only says the word may have something to do).
+    void FindMatches(std::string_view Text, std::size_t Pos, std::vector<std::int32_t>& Found) const;
     std::size_t MaxKeyLength() const noexcept { return FMaxKey; }
 
 private:

@@ -75,13 +75,13 @@ TEST(Dictionary, ConversionTable) {
 // bytes that form traps: lead bytes, trail bytes that are ASCII, deletions, equal keys.
 TEST(Dictionary, IndexAgreesWithListOrderOnRandomDictionaries) {
     std::mt19937 rng(33);
-    const char alphabet[] = {'a', 'b', 'A', '\\', '\x83', '\x82', '\xA0'};
+    const char alphabet[] = {'a', 'b', 'A', '\\', '\x83', '\x82', '\xA0', '\n'};
     auto random = [&](std::size_t MaxLength) {
         std::string s(rng() % (MaxLength + 1), ' ');
         for (char& c : s) c = alphabet[rng() % sizeof alphabet];
         return s;
     };
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         std::vector<std::string> dictionary;
         for (int i = int(rng() % 8); i >= 0; --i) {
             std::string key = random(3);

@@ -213,5 +213,31 @@ TEST_F(Options, NoDictionaryWarnsAndOkStaysDisabled) {
     EXPECT_EQ(Questions, std::vector<std::string>{kNoDictionariesMessage});
 }
 
+// With ORVANE_DIALOG_PICTURES=FOLDER, pictures of every page of both dialogs for review.
+TEST_F(Options, Pictures) {
+    const char* folder = std::getenv("ORVANE_DIALOG_PICTURES");
+    if (!folder) GTEST_SKIP() << "ORVANE_DIALOG_PICTURES is not set";
+    File("settings/test.jis", "//Test\r\n//someone\r\n//a comment\r\nab||c\r\n");
+    TForm1& w = Start();
+    ASSERT_TRUE(w.OpenFile(QString::fromStdString(File("a.txt", "abc\n").string()), deAuto));
+    const std::string dir = folder;
+    OnNextDialog<TConfigDialog>([dir](TConfigDialog& D) {
+        D.resize(D.sizeHint().expandedTo(QSize(640, 480)));
+        for (int i = 0; i < D.Pages()->count(); ++i) {
+            D.Pages()->setCurrentIndex(i);
+            QTest::qWait(20);
+            D.grab().save(QString::fromStdString(dir + "/options" + std::to_string(i + 1) + ".png"));
+        }
+        D.reject();
+    });
+    Run("actConfig");
+    OnNextDialog<TConvertDialog>([dir](TConvertDialog& D) {
+        QTest::qWait(20);
+        D.grab().save(QString::fromStdString(dir + "/convert.png"));
+        D.reject();
+    });
+    Run("actConvert");
+}
+
 }  // namespace
 }  // namespace orvane
