@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -102,6 +103,20 @@ TConfigDialog::TConfigDialog(TConfigDialogModel& Model, QWidget* Parent) : QDial
     layout->addWidget(FPages);
     layout->addWidget(buttons);
 
+    // Ctrl+PgDn / Ctrl+PgUp (and Ctrl+Tab / Ctrl+Shift+Tab) turn the pages from any control,
+    // wrapping around at the ends.
+    const std::pair<QKeySequence, int> turns[] = {{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+                                                  {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}};
+    for (const auto& [keys, step] : turns) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int n = FPages->count();
+            FPages->setCurrentIndex((FPages->currentIndex() + step + n) % n);
+        });
+    }
     if (!FModel.TabOnly()) {
         connect(FPages, &QTabWidget::currentChanged, this, &TConfigDialog::PageChanged);
         PageChanged(0);
