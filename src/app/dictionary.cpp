@@ -116,9 +116,13 @@ TDictionaryIndex::TDictionaryIndex(const TJisyoWordList& Words) : FWords(Words),
     std::iota(FSorted.begin(), FSorted.end(), 0);
     // Equal keys keep list order, so the first of them in the range is the one the list tries first.
     std::stable_sort(FSorted.begin(), FSorted.end(), [this](std::int32_t A, std::int32_t B) { return Key(A) < Key(B); });
-    for (const TJisyoWord& w : Words) {
-        FMaxKey = std::max(FMaxKey, w.Key.size());
-        if (!w.Key.empty()) FFirstByte[static_cast<unsigned char>(w.Key[0])] = true;
+    for (const TJisyoWord& w : Words) FMaxKey = std::max(FMaxKey, w.Key.size());
+    for (std::size_t i = 0; i < FSorted.size(); ++i) {
+        const std::string_view key = Key(FSorted[i]);
+        if (key.empty()) continue;  // sorted first; never matched
+        const unsigned char b = static_cast<unsigned char>(key[0]);
+        if (FFirstHi[b] == 0) FFirstLo[b] = std::uint32_t(i);
+        FFirstHi[b] = std::uint32_t(i + 1);
     }
 }
 
@@ -126,13 +130,15 @@ TDictionaryIndex::TDictionaryIndex(const TJisyoWordList& Words) : FWords(Words),
 // narrowed one byte at a time. Within it, keys exactly L long come first (a prefix sorts before
 // its extensions), so OnKeys(L, first, last) sees the keys that end there.
 namespace {
+// The walk begins with the range of keys whose first byte is Text[Pos] (L = 1).
 template <class Sorted, class KeyOf, class OnKeys>
-void WalkPrefixes(const Sorted& S, KeyOf KeyAt, std::string_view Text, std::size_t Pos, OnKeys On) {
-    std::size_t lo = 0, hi = S.size();
-    for (std::size_t L = 0; lo < hi; ++L) {
+void WalkPrefixes(const Sorted& S, KeyOf KeyAt, std::string_view Text, std::size_t Pos, std::size_t Lo, std::size_t Hi,
+                  OnKeys On) {
+    std::size_t lo = Lo, hi = Hi;
+    for (std::size_t L = 1; lo < hi; ++L) {
         std::size_t ends = lo;
         while (ends < hi && KeyAt(S[ends]).size() == L) ++ends;
-        if (ends > lo && L > 0 && !On(L, lo, ends)) return;
+        if (ends > lo && !On(L, lo, ends)) return;
         lo = ends;
         if (lo == hi || Pos + L >= Text.size()) return;
         const unsigned char c = static_cast<unsigned char>(Text[Pos + L]);
@@ -147,10 +153,12 @@ void WalkPrefixes(const Sorted& S, KeyOf KeyAt, std::string_view Text, std::size
 }  // namespace
 
 int TDictionaryIndex::LongestMatch(std::string_view Text, std::size_t Pos) const {
-    if (Pos >= Text.size() || !FFirstByte[static_cast<unsigned char>(Text[Pos])]) return -1;
+    if (Pos >= Text.size()) return -1;
+    const unsigned char first = static_cast<unsigned char>(Text[Pos]);
+    if (FFirstHi[first] == 0) return -1;
     int best = -1;
     std::size_t boundary = Pos;  // the first character boundary at or after Pos + L
-    WalkPrefixes(FSorted, [this](std::int32_t I) { return Key(I); }, Text, Pos,
+    WalkPrefixes(FSorted, [this](std::int32_t I) { return Key(I); }, Text, Pos, FFirstLo[first], FFirstHi[first],
                  [&](std::size_t L, std::size_t First, std::size_t) {
                      while (boundary < Pos + L) boundary += CharLenAt(Text, boundary);
                      if (boundary == Pos + L) best = FSorted[First];  // a longer match comes later
@@ -160,8 +168,10 @@ int TDictionaryIndex::LongestMatch(std::string_view Text, std::size_t Pos) const
 }
 
 void TDictionaryIndex::FindMatches(std::string_view Text, std::size_t Pos, std::vector<std::int32_t>& Found) const {
-    if (Pos >= Text.size() || !FFirstByte[static_cast<unsigned char>(Text[Pos])]) return;
-    WalkPrefixes(FSorted, [this](std::int32_t I) { return Key(I); }, Text, Pos,
+    if (Pos >= Text.size()) return;
+    const unsigned char first = static_cast<unsigned char>(Text[Pos]);
+    if (FFirstHi[first] == 0) return;
+    WalkPrefixes(FSorted, [this](std::int32_t I) { return Key(I); }, Text, Pos, FFirstLo[first], FFirstHi[first],
                  [&](std::size_t, std::size_t First, std::size_t Last) {
                      Found.insert(Found.end(), FSorted.begin() + std::ptrdiff_t(First), FSorted.begin() + std::ptrdiff_t(Last));
                      return true;
@@ -176,8 +186,9 @@ namespace {
 // is when it stands in the text as it came or overlaps what an earlier word put in (or the join
 // where an earlier word deleted). Being found may say yes wrongly, never no wrongly.
 void ConvertPiece(std::string& Text, const TJisyoWordList& Words, const TDictionaryIndex& Index, std::size_t Max) {
+    // Keys match only at character starts: those are the places looked at.
     std::vector<std::int32_t> found;
-    for (std::size_t p = 0; p < Text.size(); ++p) Index.FindMatches(Text, p, found);
+    for (std::size_t p = 0; p < Text.size(); p += CharLenAt(Text, p)) Index.FindMatches(Text, p, found);
     if (found.empty()) return;
     // The words to try, smallest list index first.
     std::priority_queue<std::int32_t, std::vector<std::int32_t>, std::greater<>> queue(found.begin(), found.end());
@@ -194,9 +205,9 @@ void ConvertPiece(std::string& Text, const TJisyoWordList& Words, const TDiction
         found.clear();
         std::size_t scanned = 0;  // starts below this were looked at already
         for (const auto& [at, length] : inserted) {
-            const std::size_t from = std::max(scanned, at >= reach ? at - reach + 1 : 0);
+            const std::size_t from = CharStartOf(Text, std::max(scanned, at >= reach ? at - reach + 1 : 0));
             const std::size_t to = std::min(Text.size(), at + length);  // starts before it overlap
-            for (std::size_t p = from; p < to; ++p) Index.FindMatches(Text, p, found);
+            for (std::size_t p = from; p < to; p += CharLenAt(Text, p)) Index.FindMatches(Text, p, found);
             scanned = std::max(scanned, to);
         }
         for (std::int32_t w : found)

@@ -66,7 +66,8 @@ private:
     const TJisyoWordList& FWords;
     std::vector<std::int32_t> FSorted;  // word indices by key bytes, then by list order
     std::size_t FMaxKey = 0;
-    bool FFirstByte[256] = {};
+    // The range of FSorted whose keys begin with each byte (empty: no key does).
+    std::uint32_t FFirstLo[256] = {}, FFirstHi[256] = {};
 };
 
 // Converts Text (lines with CR LF after each) with Words in list order.
