@@ -1,6 +1,6 @@
 // Dictionary conversion of a 1 MB Japanese text with a 10,000-word dictionary: through the index of
 // keys, and by trying every word at every place in list order (longest key first), in both modes.
-// The two give the same text (checked before timing).
+// The two give the same text (checked after the list order's run).
 #include "app/dictionary.h"
 
 #include <benchmark/benchmark.h>
@@ -62,11 +62,6 @@ const TFixture& Fixture() {
             }
             fx.Text += "\r\n";
         }
-        for (bool onceOnly : {true, false})
-            if (ConvertText(fx.Text, fx.Words, onceOnly) != ConvertTextInListOrder(fx.Text, fx.Words, onceOnly)) {
-                std::fputs("bench_dictionary: the index and the list order disagree\n", stderr);
-                std::abort();
-            }
         return fx;
     }();
     return f;
@@ -76,9 +71,15 @@ template <bool Indexed>
 void BM_Dictionary(benchmark::State& State) {
     const TFixture& f = Fixture();
     const bool onceOnly = State.range(0) != 0;
+    std::string out;
     for (auto _ : State) {
-        std::string out = Indexed ? ConvertText(f.Text, f.Words, onceOnly) : ConvertTextInListOrder(f.Text, f.Words, onceOnly);
+        out = Indexed ? ConvertText(f.Text, f.Words, onceOnly) : ConvertTextInListOrder(f.Text, f.Words, onceOnly);
         benchmark::DoNotOptimize(out);
+    }
+    // The list order's text is the reference: the index must give the same.
+    if (!Indexed && out != ConvertText(f.Text, f.Words, onceOnly)) {
+        std::fputs("bench_dictionary: the index and the list order disagree\n", stderr);
+        std::abort();
     }
     State.SetBytesProcessed(std::int64_t(State.iterations()) * std::int64_t(f.Text.size()));
     State.SetLabel(onceOnly ? "once only" : "repeated");

@@ -13,6 +13,14 @@ namespace {
 
 bool StartsWith(std::string_view S, std::string_view P) { return S.substr(0, P.size()) == P; }
 
+// The first place at or after From, at a character start, where Needle stands; npos when none.
+// "|" is also the second byte of some two-byte characters (ポ is 83 7C), which must not count.
+std::size_t FindAtChar(std::string_view S, std::string_view Needle, std::size_t From = 0) {
+    for (std::size_t i = From; i < S.size(); i += CharLenAt(S, i))
+        if (S.compare(i, Needle.size(), Needle) == 0) return i;
+    return std::string_view::npos;
+}
+
 // True when Key stands at byte Pos of Text (a character start) and ends at a character boundary.
 bool MatchesWholeChars(std::string_view Text, std::size_t Pos, std::string_view Key) {
     if (Key.empty() || Text.size() - Pos < Key.size() || Text.compare(Pos, Key.size(), Key) != 0) return false;
@@ -70,14 +78,14 @@ TDictionaryHeader ReadDictionaryHeader(const std::vector<std::string>& Lines) {
 
 bool IsDictionaryEntry(std::string_view Line) {
     return !Line.empty() && !StartsWith(Line, "//") && !StartsWith(Line, "|") &&
-           Line.find("|||") == std::string_view::npos;
+           FindAtChar(Line, "|||") == std::string_view::npos;
 }
 
 TJisyoWordList LoadDictionaryWords(const std::vector<std::string>& Lines) {
     TJisyoWordList words;
     for (const std::string& line : Lines) {
         if (!IsDictionaryEntry(line)) continue;
-        const std::size_t bar = line.find("||");
+        const std::size_t bar = FindAtChar(line, "||");
         if (bar == std::string::npos) {
             words.push_back({line, std::string()});
             continue;
@@ -85,7 +93,7 @@ TJisyoWordList LoadDictionaryWords(const std::vector<std::string>& Lines) {
         const std::string_view keys = std::string_view(line).substr(0, bar);
         const std::string replacement = line.substr(bar + 2);
         for (std::size_t start = 0;;) {
-            const std::size_t end = std::min(keys.find('|', start), keys.size());
+            const std::size_t end = std::min(FindAtChar(keys, "|", start), keys.size());
             // No key is empty in an entry (that would need "|||" or a leading "|"); kept safe anyway.
             if (end > start) words.push_back({std::string(keys.substr(start, end - start)), replacement});
             if (end == keys.size()) break;

@@ -28,7 +28,8 @@ TDictionaryHeader ReadDictionaryHeader(const std::vector<std::string>& Lines);
 
 // A line is an entry when it is not empty, does not start with "//", "||" or "|", and holds no
 // "|||". The keys are the part before the first "||", split at "|"; the replacement is everything
-// after it (it may hold "|" itself). A line without "||" is one key that is deleted.
+// after it (it may hold "|" itself). A line without "||" is one key that is deleted. "|" counts
+// only as a character of its own, never as the second byte of a two-byte character (ポ is 83 7C).
 bool IsDictionaryEntry(std::string_view Line);
 
 // The words of every entry, sorted by key length, longest first; keys of one length keep the

@@ -39,6 +39,11 @@ TEST(Dictionary, EntriesAndHeader) {
                                      {"a", "X"},            {"k", "r|s||t"}};
     EXPECT_EQ(LoadDictionaryWords(lines), expected);
     EXPECT_EQ(ReadDictionaryHeader({"first||entry"}).Title, "");
+
+    // ポ is 83 7C: its second byte is "|", which neither splits keys nor makes "||" or "|||".
+    const TJisyoWordList katakana = {{sj("ポスト"), sj("ポ")}, {sj("ボポ"), sj("ポ")}};
+    EXPECT_EQ(LoadDictionaryWords({sj("ポスト|ボポ||ポ")}), katakana);
+    EXPECT_EQ(LoadDictionaryWords({sj("ポ")}), (TJisyoWordList{{sj("ポ"), ""}}));
 }
 
 TEST(Dictionary, ConversionTable) {
