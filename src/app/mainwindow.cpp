@@ -54,6 +54,7 @@ TForm1::TForm1(TStartOptions Options, QWidget* Parent) : QMainWindow(Parent), FO
     CreateCommands();
     BindHandlers();
     CreateCodeTemplates();
+    BindOptionCommands();
     CreateSearchPanel();
     BindCodeExplorerCommands();
     CreateFileListPanel();
@@ -173,6 +174,8 @@ void TForm1::ChangeSettings(Fn&& Change) {
         }
     }
 }
+
+void TForm1::ChangeSettingsWith(const std::function<void(TIniFile&)>& Change) { ChangeSettings(Change); }
 
 // ---- start
 

@@ -245,6 +245,8 @@ private:
     // Opens the settings file for one operation, changes it, writes it; a failure is shown once.
     template <class Fn>
     void ChangeSettings(Fn&& Change);
+    // The same, for the window's files other than mainwindow.cpp.
+    void ChangeSettingsWith(const std::function<void(TIniFile&)>& Change);
     // The search panel, its settings and the find commands (searchwiring.cpp).
     void CreateSearchPanel();
     void SaveSearchSettings();
@@ -303,6 +305,11 @@ private:
     void SaveAndExit();
     void CloseCommand();
     void TabOptionsCommand();
+    // The options dialog, the tab properties and dictionary conversion (mainwindow_options.cpp).
+    void BindOptionCommands();
+    void OptionsCommand();
+    void ApplyTabOptions(const TTabOptions& Tab);
+    void ConvertCommand();
     void RebuildHistoryMenu();
     bool ReloadDocument(TOrvaneTabSheet& Tab, TDocumentEncoding Encoding);
     QMenu* CreateReopenMenu();

@@ -607,8 +607,6 @@ void TForm1::CloseCommand() {
         CloseDocument(FActive);
 }
 
-void TForm1::TabOptionsCommand() { CommandNotAvailable(); }
-
 // ---- recent files
 
 void TForm1::RebuildHistoryMenu() {

@@ -90,11 +90,7 @@ void WriteExitSettings(TIniFile& Ini, const TWindowPlacement& P, bool ToolBar, b
 
 void WriteOptions(TIniFile& Ini, const TOrvaneConfig& C, const TTabOptions& T,
                   const std::vector<std::string>& ToolBarItems, const std::vector<std::string>& PopupMenuItems) {
-    Ini.WriteBool(kMain, "Tab.ShowIcon", T.ShowIcon);
-    Ini.WriteBool(kMain, "Tab.HidePath", T.HidePath);
-    Ini.WriteBool(kMain, "Tab.HideExt", T.HideExt);
-    Ini.WriteInteger(kMain, "MaxTabLength", T.MaxTabLength);
-    Ini.WriteInteger(kMain, "Tab.Path", T.TabPath);
+    WriteTabOptions(Ini, T);
     Ini.WriteString(kMain, "QuoteMark", C.QuoteMark);
     Ini.WriteString(kMain, "DateTimeFormat", C.DateTimeFormat);
     Ini.WriteBool(kMain, "Backup", C.Backup);
@@ -106,6 +102,14 @@ void WriteOptions(TIniFile& Ini, const TOrvaneConfig& C, const TTabOptions& T,
     Ini.WriteInteger(kMain, "HistoryNum", C.HistoryNum);
     WriteItemList(Ini, "Toolbar", ToolBarItems);
     WriteItemList(Ini, "PopupMenu", PopupMenuItems);
+}
+
+void WriteTabOptions(TIniFile& Ini, const TTabOptions& T) {
+    Ini.WriteBool(kMain, "Tab.ShowIcon", T.ShowIcon);
+    Ini.WriteBool(kMain, "Tab.HidePath", T.HidePath);
+    Ini.WriteBool(kMain, "Tab.HideExt", T.HideExt);
+    Ini.WriteInteger(kMain, "MaxTabLength", T.MaxTabLength);
+    Ini.WriteInteger(kMain, "Tab.Path", T.TabPath);
 }
 
 void ReadItemList(const TIniFile& Ini, std::string_view Section, std::vector<std::string>& List) {

@@ -89,6 +89,9 @@ void WriteExitSettings(TIniFile& Ini, const TWindowPlacement& Placement, bool To
 void WriteOptions(TIniFile& Ini, const TOrvaneConfig& Config, const TTabOptions& Tab,
                   const std::vector<std::string>& ToolBarItems, const std::vector<std::string>& PopupMenuItems);
 
+// What the tab properties write: the tab caption options only.
+void WriteTabOptions(TIniFile& Ini, const TTabOptions& Tab);
+
 // An item list ("Items.Count", "Items.0" …); entries missing from the file keep List's entry at
 // that place (or empty), and Count defaults to List's length.
 void ReadItemList(const TIniFile& Ini, std::string_view Section, std::vector<std::string>& List);
