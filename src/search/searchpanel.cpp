@@ -1,6 +1,7 @@
 // The search panel.
 #include "search/searchpanel.h"
 
+#include "search/regexsearch.h"
 #include "search/replaceselection.h"
 
 #include "files/unicode.h"
@@ -153,6 +154,8 @@ void TSearchResultsForm::CreateToolBar(QToolBar* Bar, QToolBar* Bar2) {
     Toggle(Bar, QStringLiteral("改行を無視する"), soIncludeCRLF, QStringLiteral("Ctrl+R"));
     Toggle(Bar, QStringLiteral("半角スペースを無視する"), soIncludeSpace, QStringLiteral("Ctrl+S"));
     Toggle(Bar, QStringLiteral("全角／半角を区別しない"), soNoMatchZenkaku, QStringLiteral("Ctrl+K"));
+    FRegExpToggle = Toggle(Bar, QStringLiteral("正規表現"), soRegExp, QStringLiteral("Ctrl+E"));
+    connect(FRegExpToggle, &QAction::toggled, this, [this] { UpdateRegExpToggles(); });
 
     FReplaceBox = new QComboBox(Bar2);
     FReplaceBox->setEditable(true);
@@ -238,6 +241,7 @@ void TSearchResultsForm::RefreshFromSettings() {
     if (!FProperties.Folder.empty()) hint += QStringLiteral("|") + QString::fromStdString(FProperties.Folder);
     FFolderButton->setToolTip(hint);
     FSubFolder->setChecked(FProperties.SubFolder);
+    UpdateRegExpToggles();
 }
 
 void TSearchResultsForm::ClearResults() {
@@ -291,7 +295,8 @@ bool TSearchResultsForm::FindNext(bool Down) {
     if (!editor || FProperties.SearchValue.empty() || !InDocument(*editor, FSearchText, false, pattern)) return false;
     if (FProperties.SelectedOnly && editor->Selected()) {
         // Inside the selection, which becomes the hit; from the caret or the start plays no part.
-        if (editor->FindInSelection(pattern, FProperties.Options)) return true;
+        if (RegExpOn() ? FindRegExpInSelection(*editor, pattern) : editor->FindInSelection(pattern, FProperties.Options))
+            return true;
         Inform(this, "選択範囲内に、検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
         return false;
     }
@@ -318,6 +323,7 @@ bool TSearchResultsForm::FindAgain(bool Down) {
 }
 
 bool TSearchResultsForm::FindInEditor(TEditor& Editor, const std::string& Pattern) {
+    if (RegExpOn()) return FindRegExpInEditor(Editor, Pattern);
     const bool down = FProperties.Options & soDown;
     switch (Editor.FindNextHit(Pattern, FProperties.Options)) {
         case TEditorController::TFindResult::NotFound: return false;
@@ -365,6 +371,7 @@ void TSearchResultsForm::Replace() {
     if (!editor || FProperties.SearchValue.empty()) return;
     std::string pattern, replacement;
     if (!InDocument(*editor, FSearchText, false, pattern) || !InDocument(*editor, FReplaceText, true, replacement)) return;
+    if (RegExpOn()) return ReplaceRegExp(*editor, pattern, replacement);
     const std::string notFound = "検索文字列 '" + SearchValueUtf8() + "' は見つかりません";
     const TSearchOptions options = FProperties.Options;
     const bool all = options & soReplaceAll, confirm = options & soReplaceConfirm;
@@ -444,12 +451,19 @@ void TSearchResultsForm::SearchDocuments(const std::vector<TOpenDocument>& Docum
         TCodeCounts counts;
         const std::string value = Utf8ToSjis(FSearchText.toStdString(), copy ? &*copy : nullptr, &counts);
         if (counts.Invalid || counts.Lost) continue;
-        const TSearchPattern pattern(value, TSearchOptions(FProperties.Options | soDown));
         TTextHits t;
         if (d.Editor->CharMap()) t.Map = std::make_shared<const TCharMap>(*d.Editor->CharMap());
         t.Path = d.FileName.toStdString();
         t.DocumentId = d.Id;
-        CollectHits(d.Editor->Document().GetText(), pattern, t);
+        if (RegExpOn()) {
+            const std::unique_ptr<TLineRegExp> regex = CompileRegExp(value);
+            if (!regex) break;
+            const TScanResult r = CollectRegExpHits(d.Editor->Document().GetText(), *regex, t);
+            if (r.End == TScanEnd::LimitOver) TellLimitOver(r.Line);
+        } else {
+            const TSearchPattern pattern(value, TSearchOptions(FProperties.Options | soDown));
+            CollectHits(d.Editor->Document().GetText(), pattern, t);
+        }
         if (!t.Hits.empty()) texts.push_back(std::move(t));
     }
     QApplication::restoreOverrideCursor();
@@ -478,7 +492,14 @@ void TSearchResultsForm::StartFolderSearch() {
         Inform(this, "マスク '" + FProperties.Mask + "' に一致するファイルは見あたりません");
         return;
     }
-    FSearch = std::make_unique<TFileSearch>(std::move(list.Files), FProperties.SearchValue, FProperties.Options);
+    std::string pattern = FProperties.SearchValue;
+    if (RegExpOn() && !FolderRegExpPattern(pattern)) return;
+    try {
+        FSearch = std::make_unique<TFileSearch>(std::move(list.Files), pattern, FProperties.Options);
+    } catch (const EBRegExpError& e) {
+        Inform(this, std::string("正規表現が正しくありません:\r") + e.what());
+        return;
+    }
     FResultsCleared = false;
     FWorkerDone = false;
     FProgress = new QProgressDialog(QStringLiteral("検索しています..."), QStringLiteral("キャンセル"), 0,
