@@ -249,7 +249,8 @@ TScanResult ScanRegExp(std::string_view Text, const TLineRegExp& R, std::size_t 
         if (from <= text.size()) {
             const TScanEnd end = ScanLine(text, R, from, [&](const TRegExpMatch& M) {
                 TRegExpHit hit{span.Start + M.Position(), span.Start + M.Position() + M.Length(), line, span.Start, text, &M};
-                if (hit.End > To) {
+                // An empty hit where the range ends at a line's start belongs to the next line.
+                if (hit.End > To || (hit.Start == To && hit.End == To && To > From && To > 0 && Text[To - 1] == '\n')) {
                     past = true;
                     return false;
                 }

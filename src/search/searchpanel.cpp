@@ -293,11 +293,12 @@ bool TSearchResultsForm::FindNext(bool Down) {
     TEditor* editor = FHost.ActiveDocument().Editor;
     std::string pattern;
     if (!editor || FProperties.SearchValue.empty() || !InDocument(*editor, FSearchText, false, pattern)) return false;
+    FRegExpTold = false;  // a problem of a regular expression is told once, without the not-found box
     if (FProperties.SelectedOnly && editor->Selected()) {
         // Inside the selection, which becomes the hit; from the caret or the start plays no part.
         if (RegExpOn() ? FindRegExpInSelection(*editor, pattern) : editor->FindInSelection(pattern, FProperties.Options))
             return true;
-        Inform(this, "選択範囲内に、検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
+        if (!FRegExpTold) Inform(this, "選択範囲内に、検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
         return false;
     }
     if (!FProperties.FromCursor) {
@@ -308,7 +309,7 @@ bool TSearchResultsForm::FindNext(bool Down) {
         RefreshFromSettings();
     }
     const bool found = FindInEditor(*editor, pattern);
-    if (!found) Inform(this, "検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
+    if (!found && !FRegExpTold) Inform(this, "検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
     return found;
 }
 
@@ -426,6 +427,7 @@ void TSearchResultsForm::Replace() {
 
 void TSearchResultsForm::SearchFiles() {
     if (Searching()) return;
+    FRegExpTold = false;
     TakeSearchValue();
     if (FProperties.SearchValue.empty()) return;
     FSearchedValue = FSearchBox->currentText();
@@ -468,7 +470,7 @@ void TSearchResultsForm::SearchDocuments(const std::vector<TOpenDocument>& Docum
     }
     QApplication::restoreOverrideCursor();
     if (texts.empty()) {
-        Inform(this, "検索文字列 '" + SearchValueUtf8() + "' は見つかりません");
+        if (!FRegExpTold) Inform(this, "検索文字列 '" + SearchValueUtf8() + "' は見つかりません");
         return;
     }
     ShowResults(std::move(texts));

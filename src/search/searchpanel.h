@@ -171,6 +171,7 @@ private:
     std::function<int(TReplaceSelectionDialog&)> FAskSelection;
     std::function<void(std::atomic<bool>&)> FRegExpJobHook;
     QAction* FRegExpToggle = nullptr;
+    bool FRegExpTold = false;  // a regular expression's problem was told during this command
 
     // The folder search running on its own thread; its results wait in FPending for the timer.
     std::unique_ptr<TFileSearch> FSearch;

@@ -40,12 +40,14 @@ std::unique_ptr<TLineRegExp> TSearchResultsForm::CompileRegExp(const std::string
     try {
         return std::make_unique<TLineRegExp>(Pattern, FProperties.Options);
     } catch (const EBRegExpError& e) {
+        FRegExpTold = true;
         Inform(this, std::string("正規表現が正しくありません:\r") + e.what());
         return nullptr;
     }
 }
 
 void TSearchResultsForm::TellLimitOver(std::size_t Line) {
+    FRegExpTold = true;
     Inform(this, "正規表現の照合が複雑になりすぎたため、" + std::to_string(Line + 1) +
                      " 行目で打ち切りました。\r繰り返しの入れ子 ((a*)* など) を見直してください。");
 }
@@ -55,7 +57,10 @@ bool TSearchResultsForm::FolderRegExpPattern(std::string& Out) {
     TCodeCounts counts;
     Out = Utf8ToSjis(FSearchText.toStdString(), nullptr, &counts);
     if (counts.Invalid == 0 && counts.Lost == 0 && counts.Kept == 0) return true;
-    Inform(this, "\"" + FSearchText.toStdString() + "\" には、ファイル検索の正規表現で扱えない文字が含まれています。");
+    std::string message(1, '"');
+    message += FSearchText.toStdString();
+    message += "\" には、ファイル検索の正規表現で扱えない文字が含まれています。";
+    Inform(this, message);
     return false;
 }
 

@@ -118,7 +118,7 @@ TEST_F(RegExpPanel, ReplaceWithGroupReferencesHitByHitAndAllAsOneStep) {
     // A prefix on every line (empty hits), inside the selection only.
     Boxes.clear();
     E.SetSelStart(7);
-    E.SetSelLength(14);  // 表=22, x= and their line breaks
+    E.SetSelLength(11);  // 表=22, x= and their line breaks
     Properties.SelectedOnly = true;
     Search(QStringLiteral("^"));
     ReplaceWith(QStringLiteral("> "));
