@@ -141,6 +141,9 @@ void TSearchResultsForm::CreateToolBar(QToolBar* Bar, QToolBar* Bar2) {
     Bar->addAction(QStringLiteral("前を検索"), this, [this] { FindNext(false); });
     Bar->addAction(QStringLiteral("ファイル検索"), this, [this] { SearchFiles(); });
     Bar->addSeparator();
+    // What the pattern is comes first: a regular expression changes which options apply.
+    FRegExpToggle = Toggle(Bar, QStringLiteral("正規表現"), soRegExp, QStringLiteral("Ctrl+E"));
+    connect(FRegExpToggle, &QAction::toggled, this, [this] { UpdateRegExpToggles(); });
     FFromStart = Bar->addAction(QStringLiteral("先頭から"));
     FFromStart->setCheckable(true);
     FFromStart->setToolTip(QStringLiteral("検索範囲の先頭から検索する"));
@@ -154,8 +157,6 @@ void TSearchResultsForm::CreateToolBar(QToolBar* Bar, QToolBar* Bar2) {
     Toggle(Bar, QStringLiteral("改行を無視する"), soIncludeCRLF, QStringLiteral("Ctrl+R"));
     Toggle(Bar, QStringLiteral("半角スペースを無視する"), soIncludeSpace, QStringLiteral("Ctrl+S"));
     Toggle(Bar, QStringLiteral("全角／半角を区別しない"), soNoMatchZenkaku, QStringLiteral("Ctrl+K"));
-    FRegExpToggle = Toggle(Bar, QStringLiteral("正規表現"), soRegExp, QStringLiteral("Ctrl+E"));
-    connect(FRegExpToggle, &QAction::toggled, this, [this] { UpdateRegExpToggles(); });
 
     FReplaceBox = new QComboBox(Bar2);
     FReplaceBox->setEditable(true);
