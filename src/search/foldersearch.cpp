@@ -390,7 +390,8 @@ std::string_view ReadInto(const std::string& Path, std::string& Buffer) {
 
 TFileSearch::TFileSearch(std::vector<std::string> Files, std::string_view Pattern, TSearchOptions Options)
     : FFiles(std::move(Files)), FPattern(Pattern, TSearchOptions(Options | soDown)),
-      FFilter((Options & soRegExp) ? std::string_view() : Pattern, Options) {
+      FFilter((Options & soRegExp) ? RequiredLiteral(Pattern) : std::string(Pattern),
+              (Options & soRegExp) ? TSearchOptions(Options & ~(soNoMatchZenkaku | soIncludeCRLF | soIncludeSpace)) : Options) {
     if (Options & soRegExp) FRegExp = std::make_shared<const TLineRegExp>(Pattern, Options);
 }
 

@@ -5,6 +5,7 @@
 #include "search/foldersearch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 
@@ -144,17 +145,175 @@ std::string FoldWideLatin(std::string_view P) {
 
 namespace {
 
-TRegExp Compile(std::string_view Pattern, TSearchOptions Options) {
-    const bool fold = !(Options & soMatchCase);
-    TRegExpOptions options;
-    options.IgnoreCase = fold;
-    return TRegExp(fold ? FoldWideLatin(Pattern) : std::string(Pattern), options);
+// The end of the group or class that starts at I ('(' or '['), or npos when it is not closed.
+std::size_t SkipNested(std::string_view P, std::size_t I) {
+    int groups = 0, classes = 0;
+    for (std::size_t k = I; k < P.size();) {
+        const std::size_t len = CharLenAt(P, k);
+        const char c = P[k];
+        if (len == 1 && c == '\\') {
+            k += 1 + (k + 1 < P.size() ? CharLenAt(P, k + 1) : 0);
+            continue;
+        }
+        if (len == 1 && c == '[') {
+            ++classes;
+            ++k;
+            if (k < P.size() && P[k] == '^') ++k;
+            if (k < P.size() && P[k] == ']') ++k;  // a "]" first in a class is itself
+            continue;
+        }
+        if (len == 1 && c == ']' && classes > 0) --classes;
+        else if (len == 1 && c == '(' && classes == 0) ++groups;
+        else if (len == 1 && c == ')' && classes == 0) --groups;
+        k += len;
+        if (groups == 0 && classes == 0) return k;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
 
-TLineRegExp::TLineRegExp(std::string_view Pattern, TSearchOptions Options)
-    : FRegExp(Compile(Pattern, Options)), FWholeWord(Options & soWholeWord) {}
+std::string RequiredLiteral(std::string_view P) {
+    if (P.find("(?") != std::string_view::npos) return {};
+    std::string best, run;
+    std::size_t lastLen = 0;  // bytes of the run's last character
+    auto end = [&] {
+        if (run.size() > best.size()) best = run;
+        run.clear();
+        lastLen = 0;
+    };
+    for (std::size_t i = 0; i < P.size();) {
+        const std::size_t len = CharLenAt(P, i);
+        const char c = P[i];
+        if (len == 2) {
+            run.append(P.substr(i, 2));
+            lastLen = 2;
+            i += 2;
+            continue;
+        }
+        if (c == '\\') {
+            if (i + 1 >= P.size()) return {};
+            const std::size_t nlen = CharLenAt(P, i + 1);
+            const unsigned char n = P[i + 1];
+            if (nlen == 2 || (n < 0x80 && !std::isalnum(n))) {
+                run.append(P.substr(i + 1, nlen));  // an escaped character is itself
+                lastLen = nlen;
+            } else if (std::strchr("xpPkgocuNQE0123456789", n)) {
+                return {};  // escapes with arguments: not worth reading them
+            } else {
+                end();  // \d, \w, \b, \n and their kind
+            }
+            i += 1 + nlen;
+            continue;
+        }
+        if (c == '|' || c == ')') return {};
+        if (c == '(' || c == '[') {
+            const std::size_t close = SkipNested(P, i);
+            if (close == std::string_view::npos) return {};
+            end();
+            i = close;
+            continue;
+        }
+        if (c == '*' || c == '?' || c == '{') {
+            // The repeated character may be missing: it leaves the run, which ends.
+            run.resize(run.size() - lastLen);
+            end();
+            if (c == '{') {
+                const std::size_t close = P.find('}', i);
+                if (close == std::string_view::npos) return {};
+                i = close;
+            }
+            ++i;
+            while (i < P.size() && (P[i] == '?' || P[i] == '+')) ++i;
+            continue;
+        }
+        if (c == '+') {
+            end();  // the character stays, but what follows need not touch it
+            ++i;
+            while (i < P.size() && (P[i] == '?' || P[i] == '+')) ++i;
+            continue;
+        }
+        if (c == '.' || c == '^' || c == '$') {
+            end();
+            ++i;
+            continue;
+        }
+        run += c;
+        lastLen = 1;
+        ++i;
+    }
+    end();
+    return best;
+}
+
+namespace {
+
+std::string Prepare(std::string_view Pattern, TSearchOptions Options) {
+    return (Options & soMatchCase) ? std::string(Pattern) : FoldWideLatin(Pattern);
+}
+
+TRegExpOptions CompileOptions(TSearchOptions Options) {
+    TRegExpOptions options;
+    options.IgnoreCase = !(Options & soMatchCase);
+    return options;
+}
+
+}  // namespace
+
+std::string FinderPattern(std::string_view P) {
+    // Inline options could turn the line anchors off; \A \z \Z \G and look-behind would see
+    // other lines; quoted text is not read here.
+    if (P.find("(?") != std::string_view::npos) return {};
+    std::string out = "(?m)";
+    int depth = 0;
+    for (std::size_t i = 0; i < P.size();) {
+        const std::size_t len = CharLenAt(P, i);
+        const char c = P[i];
+        if (len == 1 && c == '\\') {
+            if (i + 1 < P.size() && std::strchr("AzZGQ", P[i + 1])) return {};
+            const std::size_t next = i + 1 < P.size() ? CharLenAt(P, i + 1) : 0;
+            out.append(P.substr(i, 1 + next));
+            i += 1 + next;
+            continue;
+        }
+        if (len == 1 && c == '[') {
+            if (depth > 0 && i + 1 < P.size() && P[i + 1] == ':') {
+                const std::size_t close = P.find(":]", i + 2);
+                const std::size_t stop = close == std::string_view::npos ? P.size() : close + 2;
+                out.append(P.substr(i, stop - i));
+                i = stop;
+                continue;
+            }
+            ++depth;
+            out += '[';
+            ++i;
+            if (i < P.size() && P[i] == '^') out += P[i++];
+            if (i < P.size() && P[i] == ']') out += P[i++];
+            continue;
+        }
+        if (len == 1 && c == ']' && depth > 0) --depth;
+        if (len == 1 && c == '$' && depth == 0) {
+            out += "(?=\\r?$)";  // a line's end, before its CR LF too
+            ++i;
+            continue;
+        }
+        out.append(P.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+TLineRegExp::TLineRegExp(std::string_view Pattern, TSearchOptions Options, bool Finder)
+    : FRegExp(Prepare(Pattern, Options), CompileOptions(Options)), FWholeWord(Options & soWholeWord) {
+    if (!Finder) return;
+    const std::string finder = FinderPattern(FRegExp.Pattern());
+    if (finder.empty()) return;
+    try {
+        FFinder = std::make_unique<TRegExp>(finder, CompileOptions(Options));
+    } catch (const EBRegExpError&) {
+        // The pattern itself compiled: searching goes line by line without the finder.
+    }
+}
 
 bool TLineRegExp::WordBounded(std::string_view Line, std::size_t Start, std::size_t End) const {
     // As a plain search's whole word: a word character first, a one-byte delimiter (or the
@@ -241,8 +400,25 @@ TScanResult ScanRegExp(std::string_view Text, const TLineRegExp& R, std::size_t 
     std::size_t line = start == 0 ? 0 : LineIndexOf(Text, start);
     std::size_t reported = start;
     bool past = false;  // a hit ended beyond To: no later one can lie before it
+    const TRegExp* finder = R.Finder();
     for (; start < Text.size() && start <= To && !past; ++line) {
         if (Cancel && Cancel->load(std::memory_order_relaxed)) return {TScanEnd::Cancelled, line};
+        if (finder) {
+            // The finder skips the lines without a hit in one search.
+            const TRegExpMatch m = finder->Search(Text, std::max(start, From));
+            if (m.Status == TMatchStatus::LimitOver) {
+                finder = nullptr;  // on line by line from here
+            } else if (!m.Found() || m.Position() > To) {
+                start = Text.size();
+                break;
+            } else if (m.Position() >= start) {
+                const std::size_t at = LineStartOf(Text, m.Position());
+                if (at > start) {
+                    line += std::size_t(std::count(Text.data() + start, Text.data() + at, '\n'));
+                    start = at;
+                }
+            }
+        }
         const TLineSpan span = LineAt(Text, start);
         const std::string_view text = Text.substr(span.Start, span.End - span.Start);
         const std::size_t from = From > start ? From - start : 0;

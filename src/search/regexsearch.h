@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,24 +25,40 @@ struct TTextHits;
 // options play no part.
 class TLineRegExp {
 public:
-    // Pattern in code page 932. Throws EBRegExpError when it does not compile.
-    TLineRegExp(std::string_view Pattern, TSearchOptions Options);
+    // Pattern in code page 932. Throws EBRegExpError when it does not compile. Finder: also
+    // compile the pattern for whole texts (see Finder), when its form allows.
+    TLineRegExp(std::string_view Pattern, TSearchOptions Options, bool Finder = true);
 
     int GroupCount() const noexcept { return FRegExp.GroupCount(); }
     // The first hit in Line (one line, without its line break) starting at or after From, an
     // empty hit at From included. LimitOver when the library gave up.
     TRegExpMatch Next(std::string_view Line, std::size_t From) const;
+    // The same pattern for a whole text (line breaks LF or CR LF), in one search instead of one a
+    // line: wherever a line holds a hit, the finder matches at or before it (it may match more:
+    // across line breaks, without the whole-word rule). Null when the pattern's form does not
+    // allow this (inline options, quoting, text anchors, look-behind).
+    const TRegExp* Finder() const noexcept { return FFinder.get(); }
 
 private:
     bool WordBounded(std::string_view Line, std::size_t Start, std::size_t End) const;
 
     TRegExp FRegExp;
+    std::unique_ptr<TRegExp> FFinder;
     bool FWholeWord;
 };
+
+// The finder's form of a prepared pattern: "^" and "$" at every line's ends, "$" before a CR LF
+// too; empty when the pattern has a part whose meaning would change.
+std::string FinderPattern(std::string_view Pattern);
 
 // Pattern with each full-width Latin letter outside and inside classes made to match its other
 // case too (the library folds ASCII letters only).
 std::string FoldWideLatin(std::string_view Pattern);
+
+// A run of characters every hit of Pattern holds as they stand (for a quick look at a file's
+// bytes before it is decoded); empty when none can be told for sure (alternatives at the top,
+// inline options, quoting, escapes with arguments).
+std::string RequiredLiteral(std::string_view Pattern);
 
 // A hit of a scan: bytes of the scanned text, and the match relative to its line.
 struct TRegExpHit {

@@ -18,17 +18,22 @@ namespace {
 
 using test::sj;
 
-// Every hit of Pattern in Text as "line:text" (1-based line, the hit's bytes).
+// Every hit of Pattern in Text as "line:text" (1-based line, the hit's bytes). The scan that
+// skips lines with the whole-text finder and the one going line by line must agree.
 std::vector<std::string> Hits(const std::string& Pattern, const std::string& Text, TSearchOptions Options = soMatchCase) {
-    const TLineRegExp r(sj(Pattern), Options);
     const std::string text = sj(Text);
-    std::vector<std::string> out;
-    const TScanResult end = ScanRegExp(text, r, 0, text.size(), [&](const TRegExpHit& H) {
-        out.push_back(std::to_string(H.Line + 1) + ":" + text.substr(H.Start, H.End - H.Start));
-        return true;
-    });
-    EXPECT_EQ(end.End, TScanEnd::Done);
-    return out;
+    std::vector<std::string> result[2];
+    for (bool finder : {true, false}) {
+        const TLineRegExp r(sj(Pattern), Options, finder);
+        std::vector<std::string>& out = result[finder];
+        const TScanResult end = ScanRegExp(text, r, 0, text.size(), [&](const TRegExpHit& H) {
+            out.push_back(std::to_string(H.Line + 1) + ":" + text.substr(H.Start, H.End - H.Start));
+            return true;
+        });
+        EXPECT_EQ(end.End, TScanEnd::Done);
+    }
+    EXPECT_EQ(result[true], result[false]) << "the finder and the lines disagree";
+    return result[true];
 }
 
 std::vector<std::string> L(std::initializer_list<const char*> Items) {
@@ -58,6 +63,9 @@ TEST(LineRegExp, PatternsOnShiftJisText) {
         // Line by line: ^ and $ at each line's ends, "." never takes a line break.
         {R"(^\w+$)", "abc\r\n表示 x\r\nやあ", soMatchCase, L({"1:abc", "3:やあ"})},
         {"c$", "abc\r\nd", soMatchCase, L({"1:c"})},
+        {"c$", "abc\nd\rc", soMatchCase, L({"1:c", "2:c"})},  // a lone CR is no line break here
+        {R"(\d$)", "a1\r\n\r\nb2\nc3", soMatchCase, L({"1:1", "3:2", "4:3"})},
+        {"[^x]+$", "ab\r\n\r\ncd", soMatchCase, L({"1:ab", "3:cd"})},
         {"c.d", "abc\r\ndef", soMatchCase, {}},
         {R"(c\s*d)", "abc\r\ndef", soMatchCase, {}},
         // Japanese classes.
@@ -91,6 +99,14 @@ TEST(LineRegExp, BadPatternsThrowTheLibrarysMessage) {
     }
     // A pattern cut inside a two-byte character.
     EXPECT_THROW(TLineRegExp(sj("表").substr(0, 1), 0), EBRegExpError);
+}
+
+TEST(LineRegExp, TheFinderOnlyForPatternsItCannotMisread) {
+    EXPECT_EQ(FinderPattern(R"(a$|[$]\$)"), R"((?m)a(?=\r?$)|[$]\$)");
+    for (const char* p : {R"(\Aab)", R"(ab\z)", "(?i)ab", "(?<=a)b", R"(\Qa$\E)"}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(FinderPattern(p), "");
+    }
 }
 
 TEST(LineRegExp, BackwardMeetsTheForwardHitsInReverse) {
@@ -138,6 +154,24 @@ TEST(LineRegExp, ACatastrophicPatternEndsAtTheLimitOnItsLine) {
     const std::string row(20000, 'a');
     EXPECT_NE(ScanRegExp(row, TLineRegExp("(a*)*b", soMatchCase), 0, row.size(), [](const TRegExpHit&) { return true; }).End,
               TScanEnd::Cancelled);
+}
+
+// The literal a folder search looks for in a file's bytes before decoding it: only what every
+// hit holds, nothing when that cannot be told.
+TEST(RequiredLiteral, OnlyWhatEveryHitHolds) {
+    const struct {
+        const char* Pattern;
+        const char* Literal;
+    } cases[] = {
+        {"表needle", "表needle"},   {"^abc$", "abc"},       {"colou?r", "colo"},   {R"(x\d+yz)", "yz"},
+        {"ab+c", "ab"},             {"a{2}bc", "bc"},       {"[abc]def", "def"},   {"(ab)*cd", "cd"},
+        {R"(表\\n)", "表\\n"},      {R"(a\.b)", "a.b"},      {"ab|cd", ""},         {"(?i)abc", ""},
+        {R"(\x41bc)", ""},          {R"(\p{Han}xy)", ""},    {"(ab", ""},           {R"(\Qa.b\E)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pattern);
+        EXPECT_EQ(RequiredLiteral(sj(c.Pattern)), sj(c.Literal));
+    }
 }
 
 TEST(Replacement, GroupReferencesAndEscapes) {
