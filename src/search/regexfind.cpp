@@ -22,14 +22,17 @@ TDocumentCopy CopyDocument(const TEditorScreenStrings& D) {
 
 namespace {
 
-// The selection (or a hit shown by the caret) as bytes of the text; the caret when there is none.
-void Shown(const TEditorController& E, std::size_t& Start, std::size_t& End) {
+}  // namespace
+
+void ShownRange(const TEditorController& E, std::size_t& Start, std::size_t& End) {
     Start = std::size_t(std::max(E.SelStart(), 0));
     std::size_t length = 0;
     if (E.Selected()) length = std::size_t(std::max(E.SelLength(), 0));
     else if (E.SelectionState() == ssHit) length = std::size_t(std::max(E.HitLength(), 0));
     End = Start + length;
 }
+
+namespace {
 
 TRegExpFound Forward(std::string_view Text, const TLineRegExp& R, std::size_t From, std::size_t To,
                      std::size_t SkipEmptyAt, const std::atomic<bool>* Cancel) {
@@ -63,7 +66,12 @@ TRegExpFound Backward(std::string_view Text, const TLineRegExp& R, std::size_t F
 TRegExpFound FindRegExp(const TEditorController& Editor, std::string_view Text, const TLineRegExp& R, bool Down,
                         const std::atomic<bool>* Cancel) {
     std::size_t start, end;
-    Shown(Editor, start, end);
+    ShownRange(Editor, start, end);
+    return FindRegExp(Text, start, end, R, Down, Cancel);
+}
+
+TRegExpFound FindRegExp(std::string_view Text, std::size_t start, std::size_t end, const TLineRegExp& R, bool Down,
+                        const std::atomic<bool>* Cancel) {
     start = std::min(start, Text.size());
     end = std::min(end, Text.size());
     TRegExpFound f = Down ? Forward(Text, R, end, Text.size(), end, Cancel) : Backward(Text, R, 0, start, Cancel);
@@ -78,7 +86,7 @@ TRegExpFound FindRegExp(const TEditorController& Editor, std::string_view Text, 
 TRegExpFound FindRegExpInSelection(const TEditorController& Editor, std::string_view Text, const TLineRegExp& R,
                                    bool Down, const std::atomic<bool>* Cancel) {
     std::size_t start, end;
-    Shown(Editor, start, end);
+    ShownRange(Editor, start, end);
     end = std::min(end, Text.size());
     if (start >= end) return {};
     return Down ? Forward(Text, R, start, end, std::string_view::npos, Cancel) : Backward(Text, R, start, end, Cancel);

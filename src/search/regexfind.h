@@ -33,6 +33,13 @@ struct TRegExpFound {
 // Nothing is changed in the editor.
 TRegExpFound FindRegExp(const TEditorController& Editor, std::string_view Text, const TLineRegExp& R, bool Down,
                         const std::atomic<bool>* Cancel = nullptr);
+// The same from a selection (or caret, Start == End) given as bytes of Text: no editor is read,
+// so that it may run on another thread.
+TRegExpFound FindRegExp(std::string_view Text, std::size_t Start, std::size_t End, const TLineRegExp& R, bool Down,
+                        const std::atomic<bool>* Cancel = nullptr);
+// The selection (or a hit shown by the caret) of Editor as bytes of its text; the caret when
+// there is none.
+void ShownRange(const TEditorController& Editor, std::size_t& Start, std::size_t& End);
 // The first (upwards: last) hit inside the selection.
 TRegExpFound FindRegExpInSelection(const TEditorController& Editor, std::string_view Text, const TLineRegExp& R,
                                    bool Down, const std::atomic<bool>* Cancel = nullptr);

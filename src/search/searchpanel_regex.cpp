@@ -117,8 +117,10 @@ bool TSearchResultsForm::FindRegExpInEditor(TEditor& Editor, const std::string& 
     const TDocumentCopy copy = CopyDocument(Editor.Document());
     std::atomic<std::size_t> done{0};
     TRegExpFound f;
+    std::size_t start, end;
+    ShownRange(Editor, start, end);
     if (!RunWithProgress(QStringLiteral("検索しています..."),
-                         [&](const std::atomic<bool>& Cancel) { f = FindRegExp(Editor, copy.Text, *regex, down, &Cancel); },
+                         [&](const std::atomic<bool>& Cancel) { f = FindRegExp(copy.Text, start, end, *regex, down, &Cancel); },
                          done, copy.Text.size()))
         return false;
     switch (f.Result) {
