@@ -461,8 +461,17 @@ void TSearchResultsForm::SearchDocuments(const std::vector<TOpenDocument>& Docum
         if (RegExpOn()) {
             const std::unique_ptr<TLineRegExp> regex = CompileRegExp(value);
             if (!regex) break;
-            const TScanResult r = CollectRegExpHits(d.Editor->Document().GetText(), *regex, t);
-            if (r.End == TScanEnd::LimitOver) TellLimitOver(r.Line);
+            // On a thread of its own, with Cancel, since a pattern may be slow on every line.
+            const std::string text = d.Editor->Document().GetText();
+            const std::atomic<std::size_t> done{0};
+            TScanResult r;
+            if (!RunWithProgress(QStringLiteral("検索しています..."),
+                                 [&](const std::atomic<bool>& Cancel) { r = CollectRegExpHits(text, *regex, t, &Cancel); },
+                                 done, text.size())) {
+                FRegExpTold = true;  // cancelled: no not-found box
+                break;
+            }
+            if (r.End == TScanEnd::LimitOver && !FRegExpTold) TellLimitOver(r.Line);  // once a search
         } else {
             const TSearchPattern pattern(value, TSearchOptions(FProperties.Options | soDown));
             CollectHits(d.Editor->Document().GetText(), pattern, t);

@@ -126,6 +126,20 @@ TEST_F(RegExpPanel, ReplaceWithGroupReferencesHitByHitAndAllAsOneStep) {
     EXPECT_EQ(E.Document().GetText(), sj("key=1\r\n> 表=22\r\n> x=\r\nソ=333\r\n"));
 }
 
+TEST_F(RegExpPanel, TheEditedFilesHitsListedByLine) {
+    E.Document().SetText(sj("一 a1\r\n表\\ b22 c3\r\n"));
+    Properties.Target = stEditedFile;
+    Search(QStringLiteral(R"([a-z]\d+$|\\)"));
+    Panel->SearchFiles();
+    TSearchResultsModel& m = Panel->Model();
+    ASSERT_EQ(m.rowCount(), 1);
+    ASSERT_EQ(m.rowCount(m.index(0, 0)), 3);
+    EXPECT_EQ(m.index(0, 0, m.index(0, 0)).data(TSearchResultsModel::HitRole).toString(), QStringLiteral("a1"));
+    EXPECT_EQ(m.index(1, 0, m.index(0, 0)).data(TSearchResultsModel::HitRole).toString(), QStringLiteral("\\"));
+    EXPECT_EQ(m.index(2, 0, m.index(0, 0)).data(TSearchResultsModel::HitRole).toString(), QStringLiteral("c3"));
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(RegExpPanel, ACancelledReplaceAllChangesNothing) {
     const std::string text = sj("a1 b2 c3\r\n");
     E.Document().SetText(text);
