@@ -412,6 +412,9 @@ TScanResult ScanRegExp(std::string_view Text, const TLineRegExp& R, std::size_t 
                 start = Text.size();
                 break;
             } else if (m.Position() >= start) {
+                // A match over line breaks ([^x]*y) may have searched far ahead for nothing and
+                // would again from the next line: on line by line from here.
+                if (std::memchr(Text.data() + m.Position(), '\n', m.Length())) finder = nullptr;
                 const std::size_t at = LineStartOf(Text, m.Position());
                 if (at > start) {
                     line += std::size_t(std::count(Text.data() + start, Text.data() + at, '\n'));

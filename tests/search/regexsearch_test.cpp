@@ -66,6 +66,7 @@ TEST(LineRegExp, PatternsOnShiftJisText) {
         {"c$", "abc\nd\rc", soMatchCase, L({"1:c", "2:c"})},  // a lone CR is no line break here
         {R"(\d$)", "a1\r\n\r\nb2\nc3", soMatchCase, L({"1:1", "3:2", "4:3"})},
         {"[^x]+$", "ab\r\n\r\ncd", soMatchCase, L({"1:ab", "3:cd"})},
+        {"[^x]*y", "ab\r\ncd\r\nexy y", soMatchCase, L({"3:y y"})},  // the finder's match runs over lines
         {"c.d", "abc\r\ndef", soMatchCase, {}},
         {R"(c\s*d)", "abc\r\ndef", soMatchCase, {}},
         // Japanese classes.
