@@ -151,7 +151,7 @@ TEST(LineRegExp, ACatastrophicPatternEndsAtTheLimitOnItsLine) {
     const TReplacePlan plan = PlanRegExpReplace(text, r, "x", 0, text.size());
     EXPECT_EQ(plan.Result.End, TScanEnd::LimitOver);
     EXPECT_EQ(plan.Count, 0u);
-    // The shape the issue names ends too, whatever it finds.
+    // The classic nested repeat on a long row ends too, whatever it finds.
     const std::string row(20000, 'a');
     EXPECT_NE(ScanRegExp(row, TLineRegExp("(a*)*b", soMatchCase), 0, row.size(), [](const TRegExpHit&) { return true; }).End,
               TScanEnd::Cancelled);
