@@ -6,6 +6,7 @@
 #include "files/doctext.h"
 #include "files/filewrite.h"
 #include "files/unicode.h"
+#include "search/regexsearch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -388,7 +389,11 @@ std::string_view ReadInto(const std::string& Path, std::string& Buffer) {
 }  // namespace
 
 TFileSearch::TFileSearch(std::vector<std::string> Files, std::string_view Pattern, TSearchOptions Options)
-    : FFiles(std::move(Files)), FPattern(Pattern, TSearchOptions(Options | soDown)), FFilter(Pattern, Options) {}
+    : FFiles(std::move(Files)), FPattern(Pattern, TSearchOptions(Options | soDown)),
+      FFilter((Options & soRegExp) ? RequiredLiteral(Pattern) : std::string(Pattern),
+              (Options & soRegExp) ? TSearchOptions(Options & ~(soNoMatchZenkaku | soIncludeCRLF | soIncludeSpace)) : Options) {
+    if (Options & soRegExp) FRegExp = std::make_shared<const TLineRegExp>(Pattern, Options);
+}
 
 TSearchProgress TFileSearch::Progress() const noexcept {
     return {FFilesDone.load(), FFiles.size(), FBytesDone.load(), FHits.load()};
@@ -434,7 +439,14 @@ void TFileSearch::Run(const std::function<void(TTextHits&)>& OnText, unsigned Th
                     TDocumentText d = DecodeDocument(std::string(bytes), deAuto);
                     TTextHits h;
                     h.Path = FFiles[i];
-                    CollectHits(WithCrLf(d.Text, scratch), FPattern, h, &FCancel);
+                    if (FRegExp) {
+                        const TScanResult r = CollectRegExpHits(WithCrLf(d.Text, scratch), *FRegExp, h, &FCancel);
+                        if (r.End == TScanEnd::LimitOver)
+                            skipped = TSkippedFile{FFiles[i], "正規表現の照合が限度を超えたため、" + std::to_string(r.Line + 1) +
+                                                                  " 行目から後を検索していません"};
+                    } else {
+                        CollectHits(WithCrLf(d.Text, scratch), FPattern, h, &FCancel);
+                    }
                     if (scratch.capacity() > (std::size_t(64) << 20)) std::string().swap(scratch);
                     if (!h.Hits.empty()) {
                         if (!d.Map.Empty()) h.Map = std::make_shared<const TCharMap>(std::move(d.Map));

@@ -109,8 +109,13 @@ struct TSearchProgress {
 // decoding of opening it (so a pattern finds its hits in every encoding the editor reads), its
 // line breaks counted as the editor counts them. Files that cannot be read are skipped and
 // listed; the hits found stay.
+class TLineRegExp;
+
 class TFileSearch {
 public:
+    // With soRegExp in Options the pattern is a regular expression (TLineRegExp; throws
+    // EBRegExpError when it does not compile), matched line by line; a file where the library
+    // gives up keeps the hits before that line and is listed as skipped.
     TFileSearch(std::vector<std::string> Files, std::string_view Pattern, TSearchOptions Options);
 
     // Searches on Threads threads (0: one per core) and returns when done or cancelled.
@@ -132,6 +137,7 @@ private:
     std::atomic<std::size_t> FFilesDone{0}, FHits{0};
     std::atomic<std::uint64_t> FBytesDone{0};
     std::vector<std::pair<std::size_t, TSkippedFile>> FSkipped;
+    std::shared_ptr<const TLineRegExp> FRegExp;
 };
 
 }  // namespace orvane

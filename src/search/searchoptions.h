@@ -11,6 +11,10 @@ namespace orvane {
 // soNoMatchZenkaku, soReplace, soReplaceAll, soReplaceConfirm, soIncludeCRLF, soIncludeSpace,
 // soWholeFile) are the search engine's, so that the settings and the editor share one type.
 
+// The pattern is a regular expression (the search panel's "正規表現"); the plain search engine
+// never sees this bit.
+inline constexpr TSearchOptions soRegExp = 1 << 10;
+
 // The bit number of a one-bit option (what TSearchProperties::SetOption takes).
 constexpr int OptionBit(TSearchOptions Option) noexcept { return std::countr_zero(unsigned(Option)); }
 
@@ -24,6 +28,7 @@ inline constexpr TSearchOptionName kSearchOptionNames[] = {
     {soIncludeCRLF, "includecrlf"},     {soIncludeSpace, "includespace"}, {soDown, "down"},
     {soReplace, "replace"},             {soReplaceAll, "replaceall"}, {soReplaceConfirm, "replaceconfirm"},
     {soWholeFile, "wholefile"},
+    {soRegExp, "regexp"},
 };
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 // The search panel.
 #include "search/searchpanel.h"
 
+#include "search/regexsearch.h"
 #include "search/replaceselection.h"
 
 #include "files/unicode.h"
@@ -140,6 +141,9 @@ void TSearchResultsForm::CreateToolBar(QToolBar* Bar, QToolBar* Bar2) {
     Bar->addAction(QStringLiteral("前を検索"), this, [this] { FindNext(false); });
     Bar->addAction(QStringLiteral("ファイル検索"), this, [this] { SearchFiles(); });
     Bar->addSeparator();
+    // What the pattern is comes first: a regular expression changes which options apply.
+    FRegExpToggle = Toggle(Bar, QStringLiteral("正規表現"), soRegExp, QStringLiteral("Ctrl+E"));
+    connect(FRegExpToggle, &QAction::toggled, this, [this] { UpdateRegExpToggles(); });
     FFromStart = Bar->addAction(QStringLiteral("先頭から"));
     FFromStart->setCheckable(true);
     FFromStart->setToolTip(QStringLiteral("検索範囲の先頭から検索する"));
@@ -238,6 +242,7 @@ void TSearchResultsForm::RefreshFromSettings() {
     if (!FProperties.Folder.empty()) hint += QStringLiteral("|") + QString::fromStdString(FProperties.Folder);
     FFolderButton->setToolTip(hint);
     FSubFolder->setChecked(FProperties.SubFolder);
+    UpdateRegExpToggles();
 }
 
 void TSearchResultsForm::ClearResults() {
@@ -289,10 +294,12 @@ bool TSearchResultsForm::FindNext(bool Down) {
     TEditor* editor = FHost.ActiveDocument().Editor;
     std::string pattern;
     if (!editor || FProperties.SearchValue.empty() || !InDocument(*editor, FSearchText, false, pattern)) return false;
+    FRegExpTold = false;  // a problem of a regular expression is told once, without the not-found box
     if (FProperties.SelectedOnly && editor->Selected()) {
         // Inside the selection, which becomes the hit; from the caret or the start plays no part.
-        if (editor->FindInSelection(pattern, FProperties.Options)) return true;
-        Inform(this, "選択範囲内に、検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
+        if (RegExpOn() ? FindRegExpInSelection(*editor, pattern) : editor->FindInSelection(pattern, FProperties.Options))
+            return true;
+        if (!FRegExpTold) Inform(this, "選択範囲内に、検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
         return false;
     }
     if (!FProperties.FromCursor) {
@@ -303,7 +310,7 @@ bool TSearchResultsForm::FindNext(bool Down) {
         RefreshFromSettings();
     }
     const bool found = FindInEditor(*editor, pattern);
-    if (!found) Inform(this, "検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
+    if (!found && !FRegExpTold) Inform(this, "検索文字列 \"" + SearchValueUtf8() + "\" は見つかりましぇん。");
     return found;
 }
 
@@ -318,6 +325,7 @@ bool TSearchResultsForm::FindAgain(bool Down) {
 }
 
 bool TSearchResultsForm::FindInEditor(TEditor& Editor, const std::string& Pattern) {
+    if (RegExpOn()) return FindRegExpInEditor(Editor, Pattern);
     const bool down = FProperties.Options & soDown;
     switch (Editor.FindNextHit(Pattern, FProperties.Options)) {
         case TEditorController::TFindResult::NotFound: return false;
@@ -365,6 +373,7 @@ void TSearchResultsForm::Replace() {
     if (!editor || FProperties.SearchValue.empty()) return;
     std::string pattern, replacement;
     if (!InDocument(*editor, FSearchText, false, pattern) || !InDocument(*editor, FReplaceText, true, replacement)) return;
+    if (RegExpOn()) return ReplaceRegExp(*editor, pattern, replacement);
     const std::string notFound = "検索文字列 '" + SearchValueUtf8() + "' は見つかりません";
     const TSearchOptions options = FProperties.Options;
     const bool all = options & soReplaceAll, confirm = options & soReplaceConfirm;
@@ -419,6 +428,7 @@ void TSearchResultsForm::Replace() {
 
 void TSearchResultsForm::SearchFiles() {
     if (Searching()) return;
+    FRegExpTold = false;
     TakeSearchValue();
     if (FProperties.SearchValue.empty()) return;
     FSearchedValue = FSearchBox->currentText();
@@ -444,17 +454,33 @@ void TSearchResultsForm::SearchDocuments(const std::vector<TOpenDocument>& Docum
         TCodeCounts counts;
         const std::string value = Utf8ToSjis(FSearchText.toStdString(), copy ? &*copy : nullptr, &counts);
         if (counts.Invalid || counts.Lost) continue;
-        const TSearchPattern pattern(value, TSearchOptions(FProperties.Options | soDown));
         TTextHits t;
         if (d.Editor->CharMap()) t.Map = std::make_shared<const TCharMap>(*d.Editor->CharMap());
         t.Path = d.FileName.toStdString();
         t.DocumentId = d.Id;
-        CollectHits(d.Editor->Document().GetText(), pattern, t);
+        if (RegExpOn()) {
+            const std::unique_ptr<TLineRegExp> regex = CompileRegExp(value);
+            if (!regex) break;
+            // On a thread of its own, with Cancel, since a pattern may be slow on every line.
+            const std::string text = d.Editor->Document().GetText();
+            const std::atomic<std::size_t> done{0};
+            TScanResult r;
+            if (!RunWithProgress(QStringLiteral("検索しています..."),
+                                 [&](const std::atomic<bool>& Cancel) { r = CollectRegExpHits(text, *regex, t, &Cancel); },
+                                 done, text.size())) {
+                FRegExpTold = true;  // cancelled: no not-found box
+                break;
+            }
+            if (r.End == TScanEnd::LimitOver && !FRegExpTold) TellLimitOver(r.Line);  // once a search
+        } else {
+            const TSearchPattern pattern(value, TSearchOptions(FProperties.Options | soDown));
+            CollectHits(d.Editor->Document().GetText(), pattern, t);
+        }
         if (!t.Hits.empty()) texts.push_back(std::move(t));
     }
     QApplication::restoreOverrideCursor();
     if (texts.empty()) {
-        Inform(this, "検索文字列 '" + SearchValueUtf8() + "' は見つかりません");
+        if (!FRegExpTold) Inform(this, "検索文字列 '" + SearchValueUtf8() + "' は見つかりません");
         return;
     }
     ShowResults(std::move(texts));
@@ -478,7 +504,14 @@ void TSearchResultsForm::StartFolderSearch() {
         Inform(this, "マスク '" + FProperties.Mask + "' に一致するファイルは見あたりません");
         return;
     }
-    FSearch = std::make_unique<TFileSearch>(std::move(list.Files), FProperties.SearchValue, FProperties.Options);
+    std::string pattern = FProperties.SearchValue;
+    if (RegExpOn() && !FolderRegExpPattern(pattern)) return;
+    try {
+        FSearch = std::make_unique<TFileSearch>(std::move(list.Files), pattern, FProperties.Options);
+    } catch (const EBRegExpError& e) {
+        Inform(this, std::string("正規表現が正しくありません:\r") + e.what());
+        return;
+    }
     FResultsCleared = false;
     FWorkerDone = false;
     FProgress = new QProgressDialog(QStringLiteral("検索しています..."), QStringLiteral("キャンセル"), 0,

@@ -33,6 +33,7 @@ class TReplaceSelectionDialog;
 
 class TEditor;
 class TFileSearch;
+class TLineRegExp;
 
 // An open document as the panel sees it.
 struct TOpenDocument {
@@ -94,6 +95,8 @@ public:
     // The confirmation of each replacement (tests answer it).
     using TAskReplace = std::function<TEditorController::TReplaceAnswer(TEditor& Editor)>;
     void SetAskReplace(TAskReplace Ask) { FAskReplace = std::move(Ask); }
+    // Called in place of waiting for a long regular-expression job (tests cancel with it).
+    void SetRegExpJobHook(std::function<void(std::atomic<bool>& Cancel)> Hook) { FRegExpJobHook = std::move(Hook); }
     // Answers the replace-in-selection dialog instead of showing it (tests).
     void SetAskSelection(std::function<int(TReplaceSelectionDialog&)> Ask) { FAskSelection = std::move(Ask); }
 
@@ -132,6 +135,23 @@ private:
     void ChooseFilter();
     void FocusEditor();
 
+    // ---- with 正規表現 on (searchpanel_regex.cpp)
+    bool RegExpOn() const noexcept;
+    // The width and blank options play no part in a regular expression: their toggles rest.
+    void UpdateRegExpToggles();
+    // The compiled pattern, or null when it does not compile (told).
+    std::unique_ptr<TLineRegExp> CompileRegExp(const std::string& Pattern);
+    bool FindRegExpInEditor(TEditor& Editor, const std::string& Pattern);
+    bool FindRegExpInSelection(TEditor& Editor, const std::string& Pattern);
+    void ReplaceRegExp(TEditor& Editor, const std::string& Pattern, const std::string& Replacement);
+    // Runs Job on a thread of its own; a progress box with Cancel shows while it takes long
+    // (Total: the bytes Done counts towards). False when cancelled.
+    bool RunWithProgress(const QString& Label, const std::function<void(const std::atomic<bool>&)>& Job,
+                         const std::atomic<std::size_t>& Done, std::size_t Total);
+    void TellLimitOver(std::size_t Line);
+    // Code page 932 of the folder search's pattern; false, told, when it holds another character.
+    bool FolderRegExpPattern(std::string& Out);
+
     ISearchHost& FHost;
     TSearchProperties& FProperties;
     QComboBox* FSearchBox = nullptr;
@@ -149,6 +169,9 @@ private:
     TSearchResultsModel* FModel = nullptr;
     TAskReplace FAskReplace;
     std::function<int(TReplaceSelectionDialog&)> FAskSelection;
+    std::function<void(std::atomic<bool>&)> FRegExpJobHook;
+    QAction* FRegExpToggle = nullptr;
+    bool FRegExpTold = false;  // a regular expression's problem was told during this command
 
     // The folder search running on its own thread; its results wait in FPending for the timer.
     std::unique_ptr<TFileSearch> FSearch;

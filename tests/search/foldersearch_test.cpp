@@ -2,6 +2,7 @@
 // the editor reads, trail-byte traps, and the entries a walk must not hang on (a FIFO, a link
 // loop, a 2 GB sparse file, a dangling link, an unreadable file).
 #include "search/foldersearch.h"
+#include "search/regexsearch.h"
 #include "support/sj.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,31 @@ TEST_F(TFolderSearch, NoHitOnASecondByte) {
     EXPECT_EQ(fs::path(r.Texts[0].Path).filename(), "real-backslash.txt");
     ASSERT_EQ(r.Texts[0].Hits.size(), 1u);
     EXPECT_EQ(r.Texts[0].Hits[0].Column, 3);
+}
+
+TEST_F(TFolderSearch, RegularExpressionsInEveryEncodingWithoutSecondByteHits) {
+    // The sentence's ソ (83 5C) taken by ".", in every encoding.
+    TResult r = Search("表示.フト", soRegExp | soMatchCase);
+    std::map<std::string, std::pair<int, int>> found;
+    for (const TTextHits& t : r.Texts) {
+        ASSERT_EQ(t.Hits.size(), 1u) << t.Path;
+        found[t.Path] = {t.Hits[0].Line, t.Hits[0].Column - int(sj(kSentence).size() - sj("表示ソフト").size())};
+    }
+    EXPECT_EQ(found, Expected);
+    r = Search(R"(\\n)", soRegExp | soMatchCase);
+    ASSERT_EQ(r.Texts.size(), 1u);
+    EXPECT_EQ(fs::path(r.Texts[0].Path).filename(), "real-backslash.txt");
+    // A file where matching is given up keeps the hits before that line and is listed.
+    Write(Root / "hostile.txt", "xy 1\r\n" + std::string(3000, 'a') + "!\r\nxy 2\r\n");
+    TFileSearch search({(Root / "hostile.txt").string()}, R"(^(\w+\s?)*$|xy)", soRegExp);
+    std::vector<TTextHits> texts;
+    search.Run([&](TTextHits& h) { texts.push_back(std::move(h)); });
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Hits.size(), 1u);
+    const std::vector<TSkippedFile> skipped = search.TakeSkipped();
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0].Reason.find("2 行目"), std::string::npos) << skipped[0].Reason;
+    EXPECT_THROW(TFileSearch({}, "(", soRegExp), EBRegExpError);
 }
 
 TEST_F(TFolderSearch, AFileGoneBeforeItsReadIsListedAndTheOtherHitsStay) {

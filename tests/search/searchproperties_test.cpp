@@ -164,6 +164,21 @@ TEST(SearchProperties, GoldenFileWrittenAndReadBack) {
     EXPECT_THROW(copy.Assign(other), EConvertError);
 }
 
+TEST(SearchProperties, TheRegularExpressionOptionIsAnElementOfItsOwnAndOffWhenAbsent) {
+    TempDir dir;
+    const std::string path = SearchSettingsFile(dir.Path());
+    Put(path, "<orvane><searchproperties version=\"1.0\"><options><down/></options></searchproperties></orvane>");
+    TSearchProperties p;
+    p.LoadFromFile(path);
+    EXPECT_EQ(p.Options, soDown);
+    p.SetOption(OptionBit(soRegExp), true);
+    p.SaveToFile(path);
+    EXPECT_NE(ReadFileBytes(path).find("<options><down/><regexp/></options>"), std::string::npos);
+    TSearchProperties q;
+    q.LoadFromFile(path);
+    EXPECT_EQ(q.Options, soDown | soRegExp);
+}
+
 // Strings with every character XML must escape, line breaks and Shift_JIS trail bytes come back
 // as they were; so do paths outside code page 932.
 TEST(SearchProperties, EveryCharacterRoundTrips) {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks orvane-text grep as a user runs it: a Japanese pattern found in Shift_JIS, EUC-JP, UTF-16
 # and UTF-8 files with the right line, printed in UTF-8; no hit on the second byte of a Shift_JIS
-# character; skipped files on stderr; the exit status of grep.
+# character; skipped files on stderr; the exit status of grep; the same with -E patterns.
 # usage: grep_test.sh ORVANE_TEXT
 set -u
 tool=$1
@@ -42,6 +42,19 @@ grep -q "pipe.txt" "$work/err" || bad "the FIFO is not named on stderr: $(cat "$
 [ $? -eq 2 ] || bad "a missing path: exit $?"
 "$tool" grep -q 表示 "$work/tree" > /dev/null 2>&1
 [ $? -eq 2 ] || bad "an unknown option: exit $?"
+
+# -E: a regular expression over the same decoded text; "." takes ソ whole, "\\" never matches a
+# second byte, ^ and $ are line ends in every encoding.
+"$tool" grep -E --include '*.txt' '^表示.フ[ア-ン]$' "$work/tree" > "$work/out" 2> /dev/null
+[ $? -eq 0 ] && [ "$(wc -l < "$work/out")" -eq 3 ] || bad "-E anchors: $(cat "$work/out")"
+"$tool" grep -E '\\n' "$work/tree/trap.txt" "$work/tree/a-sjis.txt" > "$work/out" 2>&1
+[ "$(cat "$work/out")" = "$work/tree/a-sjis.txt:2:表示ソフト\\n です" ] || bad "-E backslash: $(cat "$work/out")"
+"$tool" grep -E '(a' "$work/tree/a-sjis.txt" > /dev/null 2> "$work/err"
+[ $? -eq 2 ] && grep -q "regular expression" "$work/err" || bad "-E with a bad pattern: $(cat "$work/err")"
+printf 'ok\n%05000d!\n' 0 | tr 0 a > "$work/hostile.txt"
+"$tool" grep -E '^(\w+\s?)*$' "$work/hostile.txt" > "$work/out" 2> "$work/err"
+[ $? -eq 2 ] && [ "$(cat "$work/out")" = "$work/hostile.txt:1:ok" ] && grep -q "2 行目" "$work/err" ||
+    bad "-E over the retry limit: $(cat "$work/out" "$work/err")"
 
 [ $fail -eq 0 ] && echo "grep_test: all passed"
 exit $fail

@@ -4,6 +4,7 @@
 #include "files/doctext.h"
 #include "files/unicode.h"
 #include "search/foldersearch.h"
+#include "search/regexsearch.h"
 
 #include <cctype>
 #include <cerrno>
@@ -32,11 +33,14 @@ constexpr const char* kUsage =
     "(grep: 0 with hits, 1 without, 2 on error).\n";
 
 constexpr const char* kGrepUsage =
-    "usage: orvane-text grep [-i] [-w] [-Z] [--include MASK]... PATTERN PATH...\n"
+    "usage: orvane-text grep [-E] [-i] [-w] [-Z] [--include MASK]... PATTERN PATH...\n"
     "Prints FILE:LINE:TEXT (UTF-8, lines counted from 1) for every line holding PATTERN. Each file is\n"
     "read as the editor opens it (Shift_JIS, EUC-JP, JIS, UTF-8, UTF-16), so PATTERN (UTF-8) is found\n"
     "in all of them. A folder is searched with its subfolders, on every core. Files that cannot be\n"
     "searched (FIFOs, devices, files of 2 GB or more, unreadable ones) are named on stderr.\n"
+    "  -E              PATTERN is a regular expression (Perl syntax), matched line by line on the\n"
+    "                  Shift_JIS text as the editor's search does: \".\" is one character, never half\n"
+    "                  of one; -Z plays no part then\n"
     "  -i              ignore letter case\n"
     "  -w              whole words only\n"
     "  -Z              half-width and full-width forms match each other\n"
@@ -243,11 +247,12 @@ int Grep(const std::vector<std::string>& Args) {
         else if (a == "--") operands.insert(operands.end(), Args.begin() + std::ptrdiff_t(i) + 1, Args.end()), i = Args.size();
         else if (a == "--include") masks.push_back(Next(Args, i));
         else if (a.starts_with("--include=")) masks.push_back(a.substr(10));
-        else if (a.size() > 1 && a[1] != '-' && a.find_first_not_of("iwZ", 1) == std::string::npos) {
+        else if (a.size() > 1 && a[1] != '-' && a.find_first_not_of("iwZE", 1) == std::string::npos) {
             for (char c : a.substr(1)) {
                 if (c == 'i') options = TSearchOptions(options & ~soMatchCase);
                 if (c == 'w') options = TSearchOptions(options | soWholeWord);
                 if (c == 'Z') options = TSearchOptions(options | soNoMatchZenkaku);
+                if (c == 'E') options = TSearchOptions(options | soRegExp);
             }
         } else {
             throw TUsageError{"unknown option: " + a + " (grep --help)"};
@@ -284,7 +289,13 @@ int Grep(const std::vector<std::string>& Args) {
             files.push_back(path);
         }
     }
-    TFileSearch search(std::move(files), pattern, options);
+    std::optional<TFileSearch> compiled;
+    try {
+        compiled.emplace(std::move(files), pattern, options);
+    } catch (const EBRegExpError& e) {
+        throw TUsageError{std::string("the regular expression does not compile: ") + e.what()};
+    }
+    TFileSearch& search = *compiled;
     bool found = false;
     std::string out;
     search.Run([&](TTextHits& Text) {
@@ -322,7 +333,9 @@ int Grep(const std::vector<std::string>& Args) {
     for (const TSkippedFile& s : skipped) {
         std::fprintf(stderr, "orvane-text: %s: %s\n", s.Path.c_str(), s.Reason.c_str());
         // Entries that are no files to read are passed by as grep -r does; the others are trouble.
-        if (s.Reason.find("読めません") != std::string::npos || s.Reason.find("開けません") != std::string::npos)
+        // A file whose matching was given up is searched only in part: trouble too.
+        if (s.Reason.find("読めません") != std::string::npos || s.Reason.find("開けません") != std::string::npos ||
+            s.Reason.find("正規表現") != std::string::npos)
             trouble = true;
     }
     return trouble ? 2 : found ? 0 : 1;
