@@ -30,11 +30,12 @@ key x
 wait_exit
 expect_eq "the option is stored" "$(ini_value Orvane Tab.HideExt) $(ini_value Orvane MaxTabLength)" "0 200"
 
-# The dialog changed the tab row: it spans the three tabs' captions.
+# The dialog changed the tab row: it spans the three tabs' captions (the blinking caret on the
+# first row below them may join the box).
 read -r _ x y w h _ < <("$ORVANE_E2E_SCREENGRAB" compare "$E2E_TMP/before.png" \
   "$ARTIFACTS/tab_caption_options.png" "$ARTIFACTS/tab_caption_options.png")
 echo "the captions changed in ${w}x$h at $x,$y"
-((w > 150 && h < 40)) || fail "the captions changed in ${w}x$h at $x,$y, not along the tab row"
+((w > 150 && h < 64)) || fail "the captions changed in ${w}x$h at $x,$y, not along the tab row"
 
 # A new start with the stored options draws the same captions, pixel for pixel (a caret blinking
 # in the editor below them aside).
@@ -43,7 +44,7 @@ grab_window "$E2E_TMP/restart.png"
 read -r _ rx ry rw rh _ < <("$ORVANE_E2E_SCREENGRAB" compare "$ARTIFACTS/tab_caption_options.png" \
   "$E2E_TMP/restart.png" "$E2E_TMP/restart.png")
 echo "after a new start the window differs in ${rw}x$rh at $rx,$ry"
-if ((rw > 0)) && ((ry < y + h)); then fail "the captions differ from those of a new start (${rw}x$rh at $rx,$ry)"; fi
+if ((rw > 0)) && ((ry < y + 30)); then fail "the captions differ from those of a new start (${rw}x$rh at $rx,$ry)"; fi
 key alt+f
 key x
 wait_exit
