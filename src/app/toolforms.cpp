@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 
@@ -81,25 +82,30 @@ void TToolForms::SetFloating(TPanel Panel, bool Floating) {
     TSlot& slot = FSlots[Panel];
     Remember(slot);
     slot.Manager.Floating = Floating;
-    if (slot.Form) Place(slot);
+    if (!slot.Form) return;
+    Place(slot);
+    if (slot.Form->isVisible()) slot.Placed = true;
 }
 
 void TToolForms::Place(TSlot& Slot) {
     QDockWidget* form = Slot.Form;
     TOrvaneToolFormManager& m = Slot.Manager;
+    // The sizes Qt gives the form on the way are not the user's.
+    const QScopedValueRollback placing(FPlacing, true);
     if (m.Floating) {
-        if (!form->isFloating()) form->setFloating(true);
         const TRectEdges r = m.FloatBounds(WorkAreaFor(m));
+        if (!form->isFloating()) form->setFloating(true);
         form->setGeometry(r.Left, r.Top, r.Width(), r.Height());
     } else {
+        const int size = m.DockExtent(m.Horizontal() ? FHost.width() : FHost.height());
         if (form->isFloating()) form->setFloating(false);
-        FHost.resizeDocks({form}, {m.DockExtent(m.Horizontal() ? FHost.width() : FHost.height())}, m.Horizontal() ? Qt::Horizontal : Qt::Vertical);
+        FHost.resizeDocks({form}, {size}, m.Horizontal() ? Qt::Horizontal : Qt::Vertical);
     }
 }
 
 void TToolForms::Remember(TSlot& Slot) {
     QDockWidget* form = Slot.Form;
-    if (!form || !form->isVisible()) return;
+    if (!form || !form->isVisible() || !Slot.Placed || FPlacing) return;
     if (form->isFloating())
         Slot.Manager.RememberFloatBounds(EdgesOf(form->geometry()));
     else
@@ -116,12 +122,17 @@ bool TToolForms::eventFilter(QObject* Watched, QEvent* Event) {
     TSlot* slot = nullptr;
     switch (Event->type()) {
     case QEvent::Show:
-        // Every show puts the panel where it stood (after Qt has laid the dock out).
-        if (!Event->spontaneous() && (slot = SlotOf(Watched))) {
+        // Shown after a close, the panel goes where it stood (once Qt has laid the dock out).
+        // Floating and docking hide and show it too: those keep it where it is.
+        if (!Event->spontaneous() && (slot = SlotOf(Watched)) && !slot->Placing) {
+            slot->Placing = true;
             QPointer<QDockWidget> form = slot->Form;
             QTimer::singleShot(0, this, [this, form] {
                 GuardedEvent(&FHost, [&] {
-                    if (TSlot* s = SlotOf(form); s && form && form->isVisible()) {
+                    TSlot* s = SlotOf(form);
+                    if (!s) return;
+                    s->Placing = false;
+                    if (form->isVisible() && !s->Placed) {
                         Place(*s);
                         s->Placed = true;
                     }
@@ -133,7 +144,7 @@ bool TToolForms::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::Resize:
         // The user's moves and the splitter's drags are kept as they happen, once the panel
         // has been put in its place.
-        if ((slot = SlotOf(Watched)) && slot->Placed && FHost.isVisible()) Remember(*slot);
+        if ((slot = SlotOf(Watched)) && FHost.isVisible()) Remember(*slot);
         break;
     case QEvent::Close:
         if ((slot = SlotOf(Watched))) {
@@ -141,9 +152,6 @@ bool TToolForms::eventFilter(QObject* Watched, QEvent* Event) {
             slot->Placed = false;
             if (slot->FreeOnClose) slot->Form = nullptr;
         }
-        break;
-    case QEvent::Hide:
-        if (!Event->spontaneous() && (slot = SlotOf(Watched))) slot->Placed = false;
         break;
     default: break;
     }

@@ -55,13 +55,15 @@ private:
         TOrvaneToolFormManager Manager;
         QPointer<QDockWidget> Form;
         bool FreeOnClose = false;
-        bool Placed = false;  // shown and put in its place: its moves and sizes are kept
+        bool Placed = false;   // shown and put in its place: its moves and sizes are kept from then on
+        bool Placing = false;  // to be put in its place once Qt has laid it out
         std::function<void(bool)> SetVisible;
     };
     TSlot* SlotOf(QObject* Form);
     void Place(TSlot& Slot);
     void Remember(TSlot& Slot);
     QMainWindow& FHost;
+    bool FPlacing = false;
     std::array<TSlot, PanelCount> FSlots;
 };
 
