@@ -49,6 +49,8 @@ void TMainFileListHost::InsertText(const QString& Text) {
 
 bool TMainFileListHost::OpenWithDesktop(const QString& Path) { return OpenLocalFile(Path.toStdString()); }
 
+void TMainFileListHost::ToggleFloating(QDockWidget&) { FForm.ToggleFileListFloating(); }
+
 TFileListForm* TForm1::FileListPanel() const noexcept { return FFileListPanel; }
 
 void TForm1::CreateFileListPanel() {

@@ -183,8 +183,9 @@ TToolForms& TForm1::ToolForms() {
 }
 
 void TForm1::ToggleFileListFloating() {
-    TOrvaneToolFormManager& m = ToolForms().Manager(TToolForms::FileList);
-    ToolForms().SetFloating(TToolForms::FileList, !m.Floating);
+    const QDockWidget* form = ToolForms().Form(TToolForms::FileList);
+    const bool floating = form ? form->isFloating() : ToolForms().Manager(TToolForms::FileList).Floating;
+    ToolForms().SetFloating(TToolForms::FileList, !floating);
 }
 
 }  // namespace orvane

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -154,10 +155,19 @@ TEST_F(ToolForms, TheFileListFloatsAtItsBoundsAndDocksBackAtItsSize) {
     EXPECT_TRUE(list->isFloating());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(list->geometry(), QRect(screen.x() + 32, screen.y() + 32, 256, 256));
+    list->setGeometry(100, 90, 300, 320);  // moved and sized by the user
+    QTest::qWait(20);
     w.ToggleFileListFloating();
     EXPECT_FALSE(list->isFloating());
     EXPECT_EQ(w.dockWidgetArea(list), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(Soon([&] { return list->width() == 128; })) << Show(list->width());
+
+    // A double-click on the panel's toolbar floats it where it was last.
+    QToolBar* bar = list->findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 2, bar->height() / 2));
+    EXPECT_TRUE(list->isFloating());
+    EXPECT_TRUE(Soon([&] { return list->geometry() == QRect(100, 90, 300, 320); })) << Show(list->geometry());
 }
 
 TEST_F(ToolForms, PlacesComeBackAfterARestart) {
