@@ -131,12 +131,15 @@ TEST_F(ToolForms, CommandsShowEachPanelAtItsSideAndCloseIt) {
     EXPECT_EQ(w.SearchPanel()->allowedAreas(), Qt::BottomDockWidgetArea);
 
     // Closing a panel (its close box, or the command) destroys its form; showing makes a new one.
+    // (Shown again at once, before the closed form is gone.)
     explorer->close();
-    EXPECT_TRUE(Soon([&] { return bool(!explorer); }));
     EXPECT_FALSE(Checked("actCodeExplorer"));
     w.Action("actCodeExplorer")->trigger();
     ASSERT_TRUE(Form(P::CodeExplorer));
+    EXPECT_NE(Form(P::CodeExplorer), explorer.data());
+    EXPECT_TRUE(Soon([&] { return bool(!explorer); }));
     EXPECT_TRUE(Form(P::CodeExplorer)->isVisible());
+    EXPECT_TRUE(Checked("actCodeExplorer"));
     w.Action("actFileListVisible")->trigger();
     EXPECT_TRUE(Soon([&] { return bool(!list); }));
     EXPECT_FALSE(Checked("actFileListVisible"));
