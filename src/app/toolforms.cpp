@@ -65,6 +65,7 @@ void TToolForms::Adopt(TPanel Panel, QDockWidget* Form, bool FreeOnClose) {
     TSlot& slot = FSlots[Panel];
     slot.Form = Form;
     slot.FreeOnClose = FreeOnClose;
+    slot.Placed = slot.Placing = false;
     const Qt::DockWidgetArea area = AreaOf(slot.Manager.Side());
     // Only its own side: another panel's form is never taken into its place.
     Form->setAllowedAreas(area);
@@ -129,7 +130,7 @@ bool TToolForms::eventFilter(QObject* Watched, QEvent* Event) {
             QPointer<QDockWidget> form = slot->Form;
             QTimer::singleShot(0, this, [this, form] {
                 GuardedEvent(&FHost, [&] {
-                    TSlot* s = SlotOf(form);
+                    TSlot* s = form ? SlotOf(form) : nullptr;
                     if (!s) return;
                     s->Placing = false;
                     if (form->isVisible() && !s->Placed) {
