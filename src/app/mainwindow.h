@@ -181,7 +181,8 @@ public:
     // The code templates (the store) and their pop-up (templatewiring.cpp).
     TCodeTemplateList2& CodeTemplates() const noexcept { return *FCodeTemplates; }
     TCodeTemplateUtility* TemplatePopup() const noexcept { return FTemplatePopup; }
-    // The code explorer "コードエクスプローラ", made with its rules when first asked for (explorerwiring.cpp).
+    // The code explorer "コードエクスプローラ", made with its rules when asked for while it has no
+    // form; closing it destroys the form (explorerwiring.cpp).
     TCodeExplorerForm* CodeExplorer();
     // The file list panel "ファイルリスト" at the left (filelistwiring.cpp): made when shown,
     // gone when closed, its settings written then; null while closed.
