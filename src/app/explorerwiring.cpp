@@ -3,6 +3,7 @@
 #include "app/explorerwiring.h"
 
 #include "app/mainwindow.h"
+#include "app/toolforms.h"
 #include "app/tabsheet.h"
 #include "platform/errordisplay.h"
 #include "platform/questions.h"
@@ -22,10 +23,14 @@ void TForm1::BindCodeExplorerCommands() {
         const int i = FindCommand(Name);
         if (i >= 0) FCommands[std::size_t(i)]->Handler = std::move(Handler);
     };
-    on("actCodeExplorer", [this] {
-        TCodeExplorerForm* panel = CodeExplorer();
-        panel->setVisible(!panel->isVisible());
+    // Closed is gone: the next show makes it again, its rules read anew.
+    ToolForms().Bind(TToolForms::CodeExplorer, [this](bool Visible) {
+        if (Visible)
+            CodeExplorer()->show();
+        else if (QDockWidget* form = ToolForms().Form(TToolForms::CodeExplorer))
+            form->close();
     });
+    on("actCodeExplorer", [this] { ToolForms().SetVisible(TToolForms::CodeExplorer, !ToolForms().Visible(TToolForms::CodeExplorer)); });
     on("actCodeExplorerScan", [this] {
         TCodeExplorerForm* panel = CodeExplorer();
         panel->show();
@@ -36,7 +41,13 @@ void TForm1::BindCodeExplorerCommands() {
 }
 
 TCodeExplorerForm* TForm1::CodeExplorer() {
-    if (FCodeExplorer) return FCodeExplorer;
+    if (ToolForms().Form(TToolForms::CodeExplorer)) return FCodeExplorer;
+    // A closed form on its way out keeps its rules and host until it is gone.
+    if (FCodeExplorer) {
+        auto keep = std::make_shared<std::pair<std::unique_ptr<TCodeExplorerConfig>, std::unique_ptr<TMainCodeExplorerHost>>>(
+            std::move(FCodeExplorerConfig), std::move(FCodeExplorerHost));
+        connect(FCodeExplorer, &QObject::destroyed, [keep] {});
+    }
     // The rules: from their file when there is one, else the built-in groups (written only when
     // the rules dialog is confirmed). A damaged file gives what could be read and one message.
     FCodeExplorerConfig = std::make_unique<TCodeExplorerConfig>();
@@ -59,8 +70,8 @@ TCodeExplorerForm* TForm1::CodeExplorer() {
     }
     FCodeExplorerHost = std::make_unique<TMainCodeExplorerHost>(*this);
     FCodeExplorer = new TCodeExplorerForm(*FCodeExplorerHost, *FCodeExplorerConfig, file, this);
-    addDockWidget(Qt::RightDockWidgetArea, FCodeExplorer);
     FCodeExplorer->hide();
+    ToolForms().Adopt(TToolForms::CodeExplorer, FCodeExplorer, true);
     return FCodeExplorer;
 }
 

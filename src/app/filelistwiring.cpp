@@ -4,6 +4,7 @@
 #include "app/filelistwiring.h"
 
 #include "app/mainwindow.h"
+#include "app/toolforms.h"
 
 #include "filelist/filelistform.h"
 #include "files/inifile.h"
@@ -48,11 +49,14 @@ void TMainFileListHost::InsertText(const QString& Text) {
 
 bool TMainFileListHost::OpenWithDesktop(const QString& Path) { return OpenLocalFile(Path.toStdString()); }
 
+void TMainFileListHost::ToggleFloating(QDockWidget&) { FForm.ToggleFileListFloating(); }
+
 TFileListForm* TForm1::FileListPanel() const noexcept { return FFileListPanel; }
 
 void TForm1::CreateFileListPanel() {
     const int i = FindCommand("actFileListVisible");
     if (i >= 0) FCommands[std::size_t(i)]->Handler = [this] { ShowFileListPanel(!(FFileListPanel && FFileListPanel->isVisible())); };
+    ToolForms().Bind(TToolForms::FileList, [this](bool Visible) { ShowFileListPanel(Visible); });
 }
 
 void TForm1::ShowFileListPanel(bool Visible) {
@@ -63,8 +67,6 @@ void TForm1::ShowFileListPanel(bool Visible) {
     if (!FFileListPanel) {
         if (!FFileListHost) FFileListHost = new TMainFileListHost(*this);
         FFileListPanel = new TFileListForm(*FFileListHost, this);
-        // Closed is gone: the next show makes it again from its settings.
-        FFileListPanel->setAttribute(Qt::WA_DeleteOnClose);
         connect(FFileListPanel, &QDockWidget::visibilityChanged, this, [this](bool Shown) {
             if (!Shown && FFileListPanel && !FFileListPanel->isVisible() && !FFileListPanel->isFloating() &&
                 !FClosing)
@@ -76,8 +78,8 @@ void TForm1::ShowFileListPanel(bool Visible) {
             if (State == Qt::ApplicationActive && FFileListPanel && FFileListPanel->isVisible())
                 GuardedEvent(this, [this] { FFileListPanel->RefreshFolder(); });
         });
-        addDockWidget(Qt::LeftDockWidgetArea, FFileListPanel);
-        resizeDocks({FFileListPanel}, {240}, Qt::Horizontal);
+        // Closed is gone: the next show makes it again from its settings.
+        ToolForms().Adopt(TToolForms::FileList, FFileListPanel, true);
         TIniFile ini;
         if (!SettingsFileName().empty()) {
             try {

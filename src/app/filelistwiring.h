@@ -16,6 +16,8 @@ public:
     bool ActiveDocument(QString& FileName) const override;
     void InsertText(const QString& Text) override;
     bool OpenWithDesktop(const QString& Path) override;
+    // At the bounds or size it had the last time.
+    void ToggleFloating(QDockWidget& Panel) override;
 
 private:
     TForm1& FForm;

@@ -1,5 +1,6 @@
 // The main window: start-up, settings, status bar, title, shutdown.
 #include "app/mainwindow.h"
+#include "app/toolforms.h"
 
 #include "app/paths.h"
 #include "app/recovery.h"
@@ -136,6 +137,7 @@ void TForm1::LoadSettings() {
     FSettings = ReadMainSettings(ini);
     FHistory.Load(ini);
     RebuildHistoryMenu();
+    ToolForms().Load(ini);
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
@@ -214,6 +216,8 @@ void TForm1::FirstShow() {
     }
     FStartDocument = nullptr;
     if (FSheets.empty()) NewDocument(QString(), false, deAuto);
+    // The panels shown at the last exit come back where they stood.
+    ToolForms().ShowLoaded();
     if (ActiveEditor()) ActiveEditor()->setFocus();
     FSessionReady = true;
     ScheduleSessionWrite();
@@ -509,6 +513,7 @@ void TForm1::SaveExitSettings() {
     p.Normal = ToEdges(normalGeometry().isValid() ? normalGeometry() : geometry());
     ChangeSettings([&](TIniFile& Ini) {
         WriteExitSettings(Ini, p, !FToolBar->isHidden(), FSettings.Config.ToolBarFlat, !statusBar()->isHidden());
+        ToolForms().Save(Ini);
         FHistory.Save(Ini);
     });
     SaveSearchSettings();

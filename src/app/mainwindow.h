@@ -40,6 +40,7 @@ class TMainSearchHost;
 class TOrvaneTabSheet;
 class TRecoveryRun;
 class TRecoveryWriter;
+class TToolForms;
 class TSearchProperties;
 class TSearchResultsForm;
 struct TRecoverySnapshot;
@@ -180,12 +181,16 @@ public:
     // The code templates (the store) and their pop-up (templatewiring.cpp).
     TCodeTemplateList2& CodeTemplates() const noexcept { return *FCodeTemplates; }
     TCodeTemplateUtility* TemplatePopup() const noexcept { return FTemplatePopup; }
-    // The code explorer "コードエクスプローラ", made with its rules when first asked for (explorerwiring.cpp).
+    // The code explorer "コードエクスプローラ", made with its rules when asked for while it has no
+    // form; closing it destroys the form (explorerwiring.cpp).
     TCodeExplorerForm* CodeExplorer();
     // The file list panel "ファイルリスト" at the left (filelistwiring.cpp): made when shown,
     // gone when closed, its settings written then; null while closed.
     void ShowFileListPanel(bool Visible);
     TFileListForm* FileListPanel() const noexcept;
+    // The three panels' places at the sides or floating, kept in the settings (toolforms.cpp).
+    TToolForms& ToolForms();
+    void ToggleFileListFloating();
 
     // ---- the status bar panels: 0 caret, 1 modified, 2 edit mode, 3 hint, 4 CAP, 5 NUM, then
     // the file's encoding and line end (a click offers to reopen it in another encoding), and
@@ -371,9 +376,10 @@ private:
     TCodeTemplateUtility* FTemplatePopup = nullptr;
     std::unique_ptr<TCodeExplorerConfig> FCodeExplorerConfig;
     std::unique_ptr<TMainCodeExplorerHost> FCodeExplorerHost;
-    TCodeExplorerForm* FCodeExplorer = nullptr;
+    QPointer<TCodeExplorerForm> FCodeExplorer;
     TMainFileListHost* FFileListHost = nullptr;
     QPointer<TFileListForm> FFileListPanel;
+    std::unique_ptr<TToolForms> FToolForms;
 };
 
 }  // namespace orvane

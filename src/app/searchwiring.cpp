@@ -3,6 +3,7 @@
 #include "app/searchwiring.h"
 
 #include "app/mainwindow.h"
+#include "app/toolforms.h"
 
 #include "base/exceptions.h"
 #include "files/unicode.h"
@@ -71,8 +72,9 @@ void TForm1::CreateSearchPanel() {
     }
     FSearchHost = std::make_unique<TMainSearchHost>(*this);
     FSearchPanel = new TSearchResultsForm(*FSearchHost, *FSearchProperties, this);
-    addDockWidget(Qt::BottomDockWidgetArea, FSearchPanel);
+    ToolForms().Adopt(TToolForms::MessagePanel, FSearchPanel, false);
     FSearchPanel->hide();
+    ToolForms().Bind(TToolForms::MessagePanel, [this](bool Visible) { FSearchPanel->setVisible(Visible); });
 
     auto on = [this](std::string_view Name, std::function<void()> Handler) {
         const int i = FindCommand(Name);

@@ -835,7 +835,7 @@ void TFileListForm::ShowSettingsDialog() {
 
 bool TFileListForm::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == FToolBar && Event->type() == QEvent::MouseButtonDblClick) {
-        setFloating(!isFloating());
+        FHost.ToggleFloating(*this);
         RefreshFolder();
         return true;
     }

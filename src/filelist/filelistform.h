@@ -41,6 +41,8 @@ public:
     virtual void InsertText(const QString& Text) = 0;
     // Hands Path to the desktop's program for it; false when none could be started.
     virtual bool OpenWithDesktop(const QString& Path) = 0;
+    // Floats the docked panel or docks the floating one (a double-click on its toolbar).
+    virtual void ToggleFloating(QDockWidget& Panel) { Panel.setFloating(!Panel.isFloating()); }
 };
 
 class TFileListForm : public QDockWidget {
