@@ -74,7 +74,7 @@ TEST_F(TWired, CommandShowsThePanelAtTheLeftAndHidesIt) {
     EXPECT_TRUE(Window->Action("actFileListVisible")->isChecked());
     panel->AddCurrentToFavorites();
     Window->Action("actFileListVisible")->trigger();
-    QTRY_VERIFY(!Window->FileListPanel());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->FileListPanel(); }));
     const TIniFile ini((Dir / "settings/orvane.ini").string());
     EXPECT_EQ(ini.ReadString("FileList", "Favorite.0", ""), (Dir / "site").string());
     EXPECT_EQ(ini.ReadInteger("FileList", "Favorite.Count", 0), 1);
