@@ -4,6 +4,7 @@
 #include "files/doctext.h"
 #include "files/unicode.h"
 #include "search/foldersearch.h"
+#include "tokens.h"
 
 #include <cctype>
 #include <cerrno>
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  load [--wrap N] FILE  load FILE into a document; print rows, lines, time and peak memory\n"
     "  grep [OPTIONS] PATTERN PATH...\n"
     "                        print the lines holding PATTERN in files of any encoding the editor reads\n"
+    "  tokens [--mode MODE] FILE\n"
+    "                        print every token of FILE as the editor colours it: LINE COLUMN LENGTH KIND\n"
     "Run 'orvane-text COMMAND --help' for a command's options. Exit status: 0 on success, 1 on error\n"
     "(grep: 0 with hits, 1 without, 2 on error).\n";
 
@@ -346,6 +349,7 @@ int main(int argc, char** argv) {
         if (command == "detect") return Detect(args);
         if (command == "convert") return Convert(args);
         if (command == "load") return Load(args);
+        if (command == "tokens") return TokensCommand(args);
         if (command == "grep") {
             try {
                 return Grep(args);
@@ -356,7 +360,7 @@ int main(int argc, char** argv) {
             }
             return 2;
         }
-        throw TUsageError{"unknown command: " + command + " (detect, convert, load, grep; --help)"};
+        throw TUsageError{"unknown command: " + command + " (detect, convert, load, grep, tokens; --help)"};
     } catch (const TUsageError& e) {
         std::fprintf(stderr, "orvane-text: %s\n", e.Message.c_str());
     } catch (const Exception& e) {
