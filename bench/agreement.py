@@ -83,7 +83,7 @@ OUR_CLASSES = {
         "tokSubstReplacement": "string", "tokTransFrom": "string", "tokTransTo": "string",
         "tokHereDoc": "string", "tokTagOpen": "string", "tokTagClose": "string", "tokTagName": "string",
         "tokAttrName": "string", "tokAttrEquals": "string", "tokAttrValue": "string", "tokEntity": "string",
-        "tokScalarVar": "variable", "tokArrayVar": "variable", "tokHashVar": "variable",
+        "tokScalarVar": "variable", "tokArrayVar": "variable", "tokHashVar": "variable", "tokCodeVar": "variable",
         "tokInteger": "number", "tokFloat": "number", "tokHex": "number",
         "tokSymbol": "symbol", "tokEscape": "symbol",
     },

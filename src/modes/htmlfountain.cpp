@@ -14,6 +14,7 @@ std::string_view HtmlTokenKindName(TTokenKind Kind) noexcept {
     case tokAttrEquals: return "tokAttrEquals";
     case tokAttrValue: return "tokAttrValue";
     case tokEntity: return "tokEntity";
+    case tokScriptText: return "tokScriptText";
     default: return BaseTokenKindName(Kind);
     }
 }
@@ -101,6 +102,7 @@ void THTMLFountainParser::BuildScanTables() {
     FContinueTable[tokAttrName] = static_cast<TScanProc>(&THTMLFountainParser::ScanAttrName);
     FContinueTable[tokAttrValue] = static_cast<TScanProc>(&THTMLFountainParser::ScanAttrValue);
     FContinueTable[tokEntity] = static_cast<TScanProc>(&THTMLFountainParser::ScanEntity);
+    FContinueTable[tokScriptText] = static_cast<TScanProc>(&THTMLFountainParser::ScanScriptText);
 }
 
 void THTMLFountainParser::BeginRow(std::string_view Text, const TRowAttributeData& Data) {
@@ -122,6 +124,11 @@ TTokenKind THTMLFountainParser::NextToken() {
     // the kind its whole was given.
     if (FToken == tokTab) return FToken;
     if (!FContinuing) ClassifyInTag();
+    if (FToken == tokTagName && FElementIndex == msTag) {
+        // The body of a script or a style is no markup.
+        if (TokenLength() == 6 && TextAt(FTokenStart, "script")) FElementIndex = msScriptTag;
+        else if (TokenLength() == 5 && TextAt(FTokenStart, "style")) FElementIndex = msStyleTag;
+    }
     if (FToken != tokEnd) FPrevToken = FToken;
     return FToken;
 }
@@ -131,7 +138,9 @@ void THTMLFountainParser::ClassifyInTag() {
 }
 
 void THTMLFountainParser::ScanNormalToken() {
-    if (FBracketIndex == -1 && IsBracket()) ScanBracket();
+    if (FElementIndex == msScript || FElementIndex == msStyle) ScanScriptText();
+    else if (FElementIndex == msDeclaration) ScanDeclaration();
+    else if (FBracketIndex == -1 && IsBracket()) ScanBracket();
     else if (*FP == '\t') ScanTab();
     else if (IsUrl()) ScanUrl();
     else if (AtSignAhead() && IsMail()) ScanMail();
@@ -143,14 +152,42 @@ void THTMLFountainParser::ScanTagOpen() {
     if (!html::StartsTag(FP, FEnd)) return ScanSymbol();  // a lone '<' is text
     FToken = tokTagOpen;
     ++FP;
-    FElementIndex = 1;
+    FElementIndex = (*FP == '!' || *FP == '?') ? msDeclaration : msTag;
 }
 
 void THTMLFountainParser::ScanTagClose() {
-    if (!InTag()) return ScanSymbol();  // a '>' outside a tag is text
+    if (!InTag() && FElementIndex != msDeclaration) return ScanSymbol();  // a '>' outside a tag is text
     FToken = tokTagClose;
     ++FP;
-    FElementIndex = 0;
+    FElementIndex = FElementIndex == msScriptTag ? msScript : FElementIndex == msStyleTag ? msStyle : msText;
+}
+
+void THTMLFountainParser::ScanDeclaration() {
+    if (*FP == '>') return ScanTagClose();
+    FToken = tokTagName;
+    while (!AtEnd(FP) && *FP != '>') FP += CharLen(FP);
+}
+
+void THTMLFountainParser::ScanScriptText() {
+    const std::string_view end = FElementIndex == msStyle ? "</style" : "</script";
+    if (!FContinuing && TextAt(FP, end)) return ScanTagOpen();
+    FToken = tokScriptText;
+    while (!AtEnd(FP)) {
+        if (*FP == '<' && TextAt(FP, end)) return;
+        FP += CharLen(FP);
+    }
+}
+
+void THTMLFountainParser::ScanMail() {
+    // An entity after an address ("a@b.jp&amp;") is no part of it.
+    const Byte* start = FP;
+    TFountainParser::ScanMail();
+    for (const Byte* p = start; p < FP; ++p) {
+        if (*p == '&' && p > start && html::StartsEntity(p, FEnd)) {
+            FP = p;
+            return;
+        }
+    }
 }
 
 void THTMLFountainParser::ScanSlash() {
