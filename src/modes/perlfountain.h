@@ -75,7 +75,7 @@ private:
 // parts of s or tr/y, 3 in a here-document, 4 in POD, else the byte that closes the open string
 // or quote-like part; ModeCounter counts the open brackets of that part (in a here-document: 1
 // inside an HTML tag); CarryText is the terminator of the open here-document ("~" first when
-// the terminator may be indented), or of one opened in the line, which starts with the next.
+// the terminator may be indented); while the line that opens it goes on, '<' comes first.
 // Inside a here-document it uses the HTML kinds (tokTagOpen ... tokEntity).
 class TPerlFountainParser : public TFountainParser {
 public:
@@ -102,6 +102,8 @@ public:
 
     // A here-document terminator longer than this is not taken as one.
     static constexpr std::size_t kMaxTerminator = 255;
+    // The first byte of CarryText while the line that opened a here-document goes on.
+    static constexpr char kHerePending = '<';
 
     // Kinds of the tokens of strings that run over several tokens: every token inside one takes
     // the kind of the string.

@@ -569,6 +569,7 @@ void TPerlFountainParser::ScanLessThan() {
             const bool quoted = *p == '"' || *p == '\'' || *p == '`';
             const Byte* end = nullptr;
             if (p < FEnd && (p == FP + 2 ? kHereDocStarts[*p] : quoted) && HereTerminator(p, LineEnd(), FDataStr, end)) {
+                FDataStr.insert(0, 1, kHerePending);  // the body starts with the next line
                 FToken = tokHereDoc;
                 FP = end;
                 FHereOpened = true;
@@ -684,8 +685,9 @@ void TPerlFountainParser::NextRowData(int Row, const TRowAttributeStringList& Ro
         return;
     }
     ScanRowState(Row, Rows, Data);
-    if (Data.RowEndKind != reWrapped && !Data.CarryText.empty() && Data.ModeState != msHereDoc) {
+    if (Data.RowEndKind != reWrapped && !Data.CarryText.empty() && Data.CarryText[0] == kHerePending) {
         // A here-document opened in this line starts with the next one.
+        Data.CarryText.erase(0, 1);
         Data.ModeState = msHereDoc;
         Data.ModeCounter = 0;
     }
