@@ -61,27 +61,7 @@ void THTMLFountain::ForEachColor(const TColorVisitor& Visit) {
 void THTMLFountain::Assign(const TPersistent& Source) {
     auto* src = dynamic_cast<const THTMLFountain*>(&Source);
     if (!src) return TFountain::Assign(Source);
-    if (src == this) return;
-    auto& source = const_cast<THTMLFountain&>(*src);
-    NotifyEventList().BeginUpdate();
-    try {
-        SetBrackets(source.Brackets());
-        SetReserveWordList(source.ReserveWordList());
-        SetFileExtList(source.FileExtList());
-        SetReserve(source.Reserve());
-        SetAmpersand(*src->FAmpersand);
-        SetMail(*src->FMail);
-        SetStr(*src->FStr);
-        SetTagAttribute(*src->FTagAttribute);
-        SetTagAttributeValue(*src->FTagAttributeValue);
-        SetTagColor(*src->FTagColor);
-        SetTagElement(*src->FTagElement);
-        SetUrl(*src->FUrl);
-    } catch (...) {
-        NotifyEventList().EndUpdate();
-        throw;
-    }
-    NotifyEventList().EndUpdate();
+    if (src != this) AssignFountain(const_cast<THTMLFountain&>(*src));
 }
 
 // ---- THTMLFountainParser
@@ -253,10 +233,7 @@ TFountainColor* THTMLFountainParser::ColorForToken() {
     if (!f) return nullptr;
     if (IsReservedWord()) return &f->Reserve();
     switch (FToken) {
-    case tokBracket:
-        if (FTokenBracket >= 0 && FTokenBracket < f->Brackets().Count())
-            return &f->Brackets().Items(FTokenBracket)->ItemColor();
-        return nullptr;
+    case tokBracket: return BracketColor();
     case tokReserved: return &f->Reserve();
     case tokUrl: return &f->Url();
     case tokMail: return &f->Mail();

@@ -232,6 +232,11 @@ bool TFountainParser::IsBracket() {
     return false;
 }
 
+TFountainColor* TFountainParser::BracketColor() const noexcept {
+    if (!FFountain || FTokenBracket < 0 || FTokenBracket >= FFountain->Brackets().Count()) return nullptr;
+    return &FFountain->Brackets().Items(FTokenBracket)->ItemColor();
+}
+
 void TFountainParser::ScanBracket() {
     const TFountainBracketItem* item = nullptr;
     if (FFountain && FBracketIndex >= 0 && FBracketIndex < FFountain->Brackets().Count())
@@ -522,6 +527,12 @@ void TFountainParser::NextRowData(int Row, const TRowAttributeStringList& Rows, 
         Data.OpenBracket = FBracketIndex;
         if (kind == tokBracket) savedBracket = FTokenBracket;
         savedElement = FElementIndex;
+        if (static_cast<std::size_t>(TokenPos()) < len) {
+            // The nesting and the carried text a mode keeps (the Perl mode's bracket count and
+            // here-document terminator), as every token that starts in this row leaves them.
+            Data.ModeCounter = FNestLevel;
+            if (FDataStr != Data.CarryText) Data.CarryText = FDataStr;
+        }
         if (static_cast<std::size_t>(TokenPos() + TokenLength()) > len) break;
         Data.ModeState = FElementIndex;
         Data.LastTokenKind = FPrevToken;

@@ -155,6 +155,9 @@ protected:
     // it must not be a word character. Advances past S on success.
     bool MatchWord(std::string_view S);
 
+    // The colour of the bracket of the current bracket token, or null.
+    TFountainColor* BracketColor() const noexcept;
+
     // ---- helpers for procedures
     using Byte = unsigned char;
     // The byte at p, or 0 at and after the end of the text.

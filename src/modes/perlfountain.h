@@ -160,9 +160,6 @@ protected:
     bool HereHtml() const noexcept { return !FPerlFountain || FPerlFountain->HereHtml(); }
 
 private:
-    // The state at the start of the next row, as for every mode, with the nesting and the
-    // here-document terminator of the tokens that start in the row.
-    void ScanRowState(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data);
     // Takes the name of a variable at the scan position: digits, or word characters.
     void TakeName() noexcept;
     // Takes a quoted attribute value in a tag.
@@ -197,8 +194,6 @@ private:
     const Byte* FLineEnd = nullptr;
     bool FLineEndKnown = false;
     const Byte* FNamelessDollarsEnd = nullptr;  // a run of '$' up to here is followed by no name
-    bool FHereOpened = false;  // the last token opened a here-document (its terminator is FDataStr)
-    std::string FJoinedRows;   // a wrapped row followed by the next one, reused from row to row
 };
 
 }  // namespace orvane

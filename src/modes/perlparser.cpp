@@ -112,12 +112,10 @@ void TPerlFountainParser::BuildScanTables() {
 void TPerlFountainParser::BeginRow(std::string_view Text, const TRowAttributeData& Data) {
     TFountainParser::BeginRow(Text, Data);
     FLineEndKnown = false;
-    FHereOpened = false;
     FNamelessDollarsEnd = nullptr;
 }
 
 TTokenKind TPerlFountainParser::NextToken() {
-    FHereOpened = false;
     TFountainParser::NextToken();
     ClassifyPerl();
     // A tab is a blank between the parts of a tag, never the token before the next one.
@@ -568,11 +566,12 @@ void TPerlFountainParser::ScanLessThan() {
             while (p < FEnd && IsBlank(*p)) ++p;
             const bool quoted = *p == '"' || *p == '\'' || *p == '`';
             const Byte* end = nullptr;
-            if (p < FEnd && (p == FP + 2 ? kHereDocStarts[*p] : quoted) && HereTerminator(p, LineEnd(), FDataStr, end)) {
-                FDataStr.insert(0, 1, kHerePending);  // the body starts with the next line
+            std::string terminator;
+            if (p < FEnd && (p == FP + 2 ? kHereDocStarts[*p] : quoted) && HereTerminator(p, LineEnd(), terminator, end)) {
+                FDataStr.assign(1, kHerePending);  // the body starts with the next line
+                FDataStr += terminator;
                 FToken = tokHereDoc;
                 FP = end;
-                FHereOpened = true;
                 return;
             }
         }
@@ -637,10 +636,7 @@ TFountainColor* TPerlFountainParser::ColorForToken() {
     switch (FToken) {
     case tokSymbol: return &f->Symbol();
     case tokInteger: case tokFloat: case tokHex: return &f->Int();
-    case tokBracket:
-        if (FTokenBracket >= 0 && FTokenBracket < f->Brackets().Count())
-            return &f->Brackets().Items(FTokenBracket)->ItemColor();
-        return nullptr;
+    case tokBracket: return BracketColor();
     case tokComment: return &f->Comment();
     case tokReserved: return &f->Reserve();
     case tokWord: return &f->Ank();
@@ -684,89 +680,13 @@ void TPerlFountainParser::NextRowData(int Row, const TRowAttributeStringList& Ro
         Data.CarryLength = 0;
         return;
     }
-    ScanRowState(Row, Rows, Data);
+    TFountainParser::NextRowData(Row, Rows, Data);
     if (Data.RowEndKind != reWrapped && !Data.CarryText.empty() && Data.CarryText[0] == kHerePending) {
         // A here-document opened in this line starts with the next one.
         Data.CarryText.erase(0, 1);
         Data.ModeState = msHereDoc;
         Data.ModeCounter = 0;
     }
-}
-
-void TPerlFountainParser::ScanRowState(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data) {
-    const bool wrapped = Data.RowEndKind == reWrapped;
-    if (Data.CarryToken != 0 && LineEndKinds().test(Data.CarryToken)) {
-        // The row lies inside a token that runs to the end of the line.
-        if (!wrapped) Data.CarryToken = 0;
-        Data.CarryLength = 0;
-        return;
-    }
-    const std::string_view row = Rows.RowView(Row);
-    const std::size_t len = row.size();
-    if (row.find_first_not_of(' ') == std::string_view::npos) {
-        if (!wrapped || Data.CarryLength > 0) {
-            Data.CarryToken = 0;
-            Data.CarryLength = 0;
-        }
-        return;
-    }
-    std::string_view text = row;
-    if (wrapped && Row + 1 < Rows.Count()) {
-        // The next row is scanned too, so that a token cut by the wrap is scanned whole.
-        FJoinedRows.assign(row);
-        FJoinedRows.append(Rows.RowView(Row + 1));
-        text = FJoinedRows;
-    }
-    int savedBracket = Data.OpenBracket;
-    int savedElement = Data.ModeState;
-    TTokenKind lastKind = tokEnd;
-    BeginRow(text, Data);
-    FRowLimit = FBuffer + len;
-    TTokenKind kind;
-    while ((kind = NextToken()) != tokEnd) {
-        lastKind = kind;
-        Data.OpenBracket = FBracketIndex;
-        if (kind == tokBracket) savedBracket = FTokenBracket;
-        savedElement = FElementIndex;
-        if (static_cast<std::size_t>(TokenPos()) < len) {
-            // The nesting and a here-document opened by every token that starts in this row.
-            Data.ModeCounter = FNestLevel;
-            if (FHereOpened) Data.CarryText = FDataStr;
-        }
-        if (static_cast<std::size_t>(TokenPos() + TokenLength()) > len) break;
-        Data.ModeState = FElementIndex;
-        Data.LastTokenKind = FPrevToken;
-    }
-    Data.CarryLength = 0;
-    Data.CarryToken = 0;
-    const std::size_t pos = TokenPos();
-    const std::size_t end = pos + TokenLength();
-    if (kind != tokEnd && pos >= len) {
-        // The loop stopped on a token that lies wholly in the next row.
-        Data.OpenBracket = -1;
-        return;
-    }
-    if (pos >= len || end <= len) return;
-    // The last token starts in this row and ends in the next.
-    const int carry = static_cast<int>(std::min<std::size_t>(end - len, 255));  // stored in 8 bits
-    Data.ModeState = savedElement;
-    if (lastKind == tokBracket) {
-        if (Data.OpenBracket == -1) {
-            Data.OpenBracket = savedBracket;
-            if (FFountain && savedBracket >= 0 && savedBracket < FFountain->Brackets().Count() &&
-                FFountain->Brackets().Items(savedBracket)->RightBracket().size() > end - len) {
-                Data.CarryToken = tokBracket;
-                Data.CarryLength = carry;
-            }
-        }
-        return;
-    }
-    TTokenKind carried = lastKind;
-    CarriedTokenKind(carried);
-    Data.CarryToken = carried;
-    if (ScanWrappedKinds().test(carried)) return;
-    if (end == text.size() && Row + 1 < Rows.Count() && Rows.RowEndKind(Row + 1) == reWrapped) return;
-    Data.CarryLength = carry;
 }
 
 }  // namespace orvane

@@ -65,26 +65,7 @@ void TSourceFountain::ForEachColor(const TColorVisitor& Visit) {
 void TSourceFountain::Assign(const TPersistent& Source) {
     auto* src = dynamic_cast<const TSourceFountain*>(&Source);
     if (!src) return TFountain::Assign(Source);
-    if (src == this) return;
-    auto& source = const_cast<TSourceFountain&>(*src);
-    NotifyEventList().BeginUpdate();
-    try {
-        SetBrackets(source.Brackets());
-        SetReserveWordList(source.ReserveWordList());
-        SetFileExtList(source.FileExtList());
-        SetReserve(source.Reserve());
-        SetAnk(*src->FAnk);
-        SetComment(*src->FComment);
-        SetDBCS(*src->FDBCS);
-        SetInt(*src->FInt);
-        SetStr(*src->FStr);
-        SetSymbol(*src->FSymbol);
-        AssignOwnColors(*src);
-    } catch (...) {
-        NotifyEventList().EndUpdate();
-        throw;
-    }
-    NotifyEventList().EndUpdate();
+    if (src != this) AssignFountain(const_cast<TSourceFountain&>(*src));
 }
 
 // ---- the three modes' defaults
@@ -120,9 +101,6 @@ void TCppFountain::ForEachColor(const TColorVisitor& Visit) {
     TSourceFountain::ForEachColor(Visit);
     Visit("PreProcessor", *FPreProcessor);
 }
-void TCppFountain::AssignOwnColors(const TSourceFountain& Source) {
-    if (auto* src = dynamic_cast<const TCppFountain*>(&Source)) SetPreProcessor(*src->FPreProcessor);
-}
 TFountain::TParserClass TCppFountain::ParserClass() {
     return [](TFountain* F) -> std::unique_ptr<TFountainParser> { return std::make_unique<TCppFountainParser>(F); };
 }
@@ -153,9 +131,6 @@ void TDelphiFountain::ForEachColor(const TColorVisitor& Visit) {
     TSourceFountain::ForEachColor(Visit);
     Visit("AsmBlock", *FAsmBlock);
 }
-void TDelphiFountain::AssignOwnColors(const TSourceFountain& Source) {
-    if (auto* src = dynamic_cast<const TDelphiFountain*>(&Source)) SetAsmBlock(*src->FAsmBlock);
-}
 TFountain::TParserClass TDelphiFountain::ParserClass() {
     return [](TFountain* F) -> std::unique_ptr<TFountainParser> { return std::make_unique<TDelphiFountainParser>(F); };
 }
@@ -184,10 +159,7 @@ TFountainColor* TSourceParser::ColorForToken() {
     switch (FToken) {
     case tokSymbol: return &f->Symbol();
     case tokInteger: case tokFloat: case tokHex: return &f->Int();
-    case tokBracket:
-        if (FTokenBracket >= 0 && FTokenBracket < f->Brackets().Count())
-            return &f->Brackets().Items(FTokenBracket)->ItemColor();
-        return nullptr;
+    case tokBracket: return BracketColor();
     case tokComment: return &f->Comment();
     case tokReserved: return &f->Reserve();
     case tokWord: return &f->Ank();

@@ -51,14 +51,12 @@ public:
     void SetStr(const TFountainColor& V) { FStr->Assign(V); }
     void SetSymbol(const TFountainColor& V) { FSymbol->Assign(V); }
 
-    // Copies the settings of another mode of the same class, notifying once.
+    // Copies the settings of another of these modes (the colours both have), notifying once.
     void Assign(const TPersistent& Source) override;
     void ForEachColor(const TColorVisitor& Visit) override;
 
 protected:
     void NewColorSet() override;
-    // Copies the colours a mode adds to the shared ones.
-    virtual void AssignOwnColors(const TSourceFountain&) {}
     void AddWords(std::initializer_list<const char*> Words);
     void AddExts(std::initializer_list<const char*> Exts);
     void AddBracket(std::string_view Left, std::string_view Right);
@@ -92,7 +90,6 @@ protected:
     void AddDefaultBrackets() override;
     void AddDefaultReservedWords() override;
     void NewColorSet() override;
-    void AssignOwnColors(const TSourceFountain& Source) override;
     TParserClass ParserClass() override;
 
 private:
@@ -113,7 +110,6 @@ protected:
     void AddDefaultBrackets() override;
     void AddDefaultReservedWords() override;
     void NewColorSet() override;
-    void AssignOwnColors(const TSourceFountain& Source) override;
     TParserClass ParserClass() override;
 
 private:
