@@ -125,6 +125,7 @@ void TFountainParser::BeginRow(std::string_view Text, const TRowAttributeData& D
     FWrappedToken = Data.CarryToken;
     FPrevToken = Data.LastTokenKind;
     FDataStr = Data.CarryText;
+    FDataStrChanged = false;
     FMailFailFrom = FMailFailEnd = nullptr;
 }
 
@@ -531,7 +532,10 @@ void TFountainParser::NextRowData(int Row, const TRowAttributeStringList& Rows, 
             // The nesting and the carried text a mode keeps (the Perl mode's bracket count and
             // here-document terminator), as every token that starts in this row leaves them.
             Data.ModeCounter = FNestLevel;
-            if (FDataStr != Data.CarryText) Data.CarryText = FDataStr;
+            if (FDataStrChanged) {
+                Data.CarryText = FDataStr;
+                FDataStrChanged = false;
+            }
         }
         if (static_cast<std::size_t>(TokenPos() + TokenLength()) > len) break;
         Data.ModeState = FElementIndex;

@@ -194,6 +194,7 @@ protected:
     const Byte* FRowLimit = nullptr;  // no two-byte character spans this place
     int FBracketIndex = -1;
     std::string FDataStr;
+    bool FDataStrChanged = false;  // a mode changed FDataStr since the last token
     int FTokenBracket = -2;
     int FElementIndex = 0;
     TFountain* FFountain = nullptr;

@@ -570,6 +570,7 @@ void TPerlFountainParser::ScanLessThan() {
             if (p < FEnd && (p == FP + 2 ? kHereDocStarts[*p] : quoted) && HereTerminator(p, LineEnd(), terminator, end)) {
                 FDataStr.assign(1, kHerePending);  // the body starts with the next line
                 FDataStr += terminator;
+                FDataStrChanged = true;
                 FToken = tokHereDoc;
                 FP = end;
                 return;

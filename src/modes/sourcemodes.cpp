@@ -6,6 +6,11 @@ namespace orvane {
 namespace {
 
 constexpr bool IsDigit(unsigned char b) noexcept { return b >= '0' && b <= '9'; }
+
+// Bytes that a scan over a string or a preprocessor line must look at: the ends of the text, lead
+// bytes, a backslash, quotes and (in a directive) the '/' that may open a comment.
+constexpr TByteSet kStringStops = TByteSet("\r\n\\\"'").Range(0x81, 0x9F).Range(0xE0, 0xFC);
+constexpr TByteSet kDirectiveStops = TByteSet("\r\n\"'/").Range(0x81, 0x9F).Range(0xE0, 0xFC);
 constexpr bool IsHexDigit(unsigned char b) noexcept {
     return IsDigit(b) || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
 }
@@ -228,6 +233,8 @@ bool TJavaFountainParser::TakeEscapedQuoted(Byte Quote, TTokenKind Kind) {
     FToken = Kind;
     if (!FContinuing && Peek(FP) == Quote) ++FP;
     while (!AtEnd(FP)) {
+        while (FP < FEnd && !kStringStops[*FP]) ++FP;
+        if (AtEnd(FP)) break;
         const Byte b = *FP;
         if (b == Quote) {
             ++FP;
@@ -359,6 +366,8 @@ void TCppFountainParser::ScanPreprocessor() {
 void TCppFountainParser::TakeDirective() {
     // Up to the end of the line or a comment; a comment's opener inside quotes is no comment.
     while (!AtEnd(FP)) {
+        while (FP < FEnd && !kDirectiveStops[*FP]) ++FP;
+        if (AtEnd(FP)) break;
         const Byte b = *FP;
         if (b == '/' && (Peek(FP + 1) == '/' || Peek(FP + 1) == '*')) {
             if (FP > FTokenStart) return;
