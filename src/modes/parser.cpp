@@ -490,6 +490,12 @@ TTokenKinds TFountainParser::LineEndKinds() const {
 
 // ---- the state at the start of the next row
 
+// Out of the token loop, which it would make too large to be compiled tightly.
+[[gnu::noinline]] void TFountainParser::KeepDataStr(TRowAttributeData& Data) {
+    Data.CarryText = FDataStr;
+    FDataStrChanged = false;
+}
+
 void TFountainParser::NextRowData(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data) {
     const bool wrapped = Data.RowEndKind == reWrapped;
     if (Data.CarryToken != 0 && LineEndKinds().test(Data.CarryToken)) {
@@ -532,10 +538,7 @@ void TFountainParser::NextRowData(int Row, const TRowAttributeStringList& Rows, 
             // The nesting and the carried text a mode keeps (the Perl mode's bracket count and
             // here-document terminator), as every token that starts in this row leaves them.
             Data.ModeCounter = FNestLevel;
-            if (FDataStrChanged) {
-                Data.CarryText = FDataStr;
-                FDataStrChanged = false;
-            }
+            if (FDataStrChanged) [[unlikely]] KeepDataStr(Data);
         }
         if (static_cast<std::size_t>(TokenPos() + TokenLength()) > len) break;
         Data.ModeState = FElementIndex;

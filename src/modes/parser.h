@@ -219,6 +219,8 @@ private:
     // inside that run fails as well, which keeps long runs linear.
     const Byte* FMailFailFrom = nullptr;
     const Byte* FMailFailEnd = nullptr;
+    // Stores FDataStr as the row state's CarryText.
+    void KeepDataStr(TRowAttributeData& Data);
     // Text of a wrapped row followed by the next row, reused from row to row.
     std::string FJoined;
 };
