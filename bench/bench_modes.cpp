@@ -7,27 +7,12 @@
 #include "modes/tokenize.h"
 
 #include <benchmark/benchmark.h>
-#include <iconv.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace orvane {
 namespace {
-
-std::string ToSjis(std::string_view Utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(Utf8.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(Utf8.data());
-    std::size_t inLeft = Utf8.size(), outLeft = out.size();
-    char* o = out.data();
-    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    if (!ok) throw std::runtime_error("iconv");
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 // Lines of prose with URLs, mail addresses, numbers, half-width kana and a comment now and then.
 std::string MixedText(int Lines) {
@@ -40,15 +25,7 @@ std::string MixedText(int Lines) {
         "",
         "　段落の始まりは全角空白で字下げする。「かぎ括弧」や『二重かぎ括弧』も出てくる。",
     };
-    std::string sjis[std::size(kLines)];
-    for (std::size_t i = 0; i < std::size(kLines); ++i) sjis[i] = ToSjis(kLines[i]);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(Lines) * 70);
-    for (int i = 0; i < Lines; ++i) {
-        text += sjis[i % std::size(kLines)];
-        text += "\r\n";
-    }
-    return text;
+    return test::RepeatedLines(kLines, Lines);
 }
 
 std::unique_ptr<TEditorFountain> Mode() {
@@ -100,31 +77,36 @@ void BM_RetokenizeAfterType(benchmark::State& State) {
 }
 BENCHMARK(BM_RetokenizeAfterType)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// A comment opener typed and removed near the top of a fully tokenized document: every edit
-// changes the state of every row below, so each walk runs to its horizon and leaves the rest
-// marked stale.
-void BM_RetokenizeCommentOpener(benchmark::State& State) {
-    const int lines = static_cast<int>(State.range(0));
-    TEditorStringList rows;
-    rows.AssignLines(MixedText(lines));
-    auto mode = Mode();
-    auto* never = mode->Brackets().Add();  // a bracket that no row closes
+// A comment opener that nothing below closes, typed and removed near the top of a fully
+// tokenized document: every edit changes the state of every row below, so each walk runs to its
+// horizon and leaves the rest marked stale.
+void FlipCommentOpener(benchmark::State& State, TFountain& Mode, TEditorStringList& Rows) {
+    auto* never = Mode.Brackets().Add();
     never->SetLeftBracket("<%");
     never->SetRightBracket("%>");
     TTokenizeView full;
     full.InitBracketsFull = true;
-    TokenizeAllRows(*mode, rows, full);
+    TokenizeAllRows(Mode, Rows, full);
     TTokenizeView view;
     view.ScreenRows = 50;
     const int row = 10;
-    const std::string original = rows.Get(row);
+    const std::string original = Rows.Get(row);
     const std::string typed = "<%" + original;
     bool flip = false;
+    std::int64_t touched = 0;
     for (auto _ : State) {
-        rows.Put(row, (flip = !flip) ? typed : original);
-        rows.InvalidateRowAttributes(row);
-        RetokenizeRows(*mode, rows, row, true, view);
+        Rows.Put(row, (flip = !flip) ? typed : original);
+        Rows.InvalidateRowAttributes(row);
+        touched += RetokenizeRows(Mode, Rows, row, true, view);
     }
+    State.counters["rows_touched"] = benchmark::Counter(static_cast<double>(touched), benchmark::Counter::kAvgIterations);
+}
+
+void BM_RetokenizeCommentOpener(benchmark::State& State) {
+    TEditorStringList rows;
+    rows.AssignLines(MixedText(static_cast<int>(State.range(0))));
+    auto mode = Mode();
+    FlipCommentOpener(State, *mode, rows);
 }
 BENCHMARK(BM_RetokenizeCommentOpener)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
@@ -158,32 +140,11 @@ void TokenizeAllMode(benchmark::State& State, TModeLang Lang) {
     State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(rows.GetTextStr().size()));
 }
 
-// As BM_RetokenizeCommentOpener: an opener that nothing below closes, so every walk runs to its
-// horizon.
 void RetokenizeCommentOpenerMode(benchmark::State& State, TModeLang Lang) {
-    const int lines = static_cast<int>(State.range(0));
     TEditorStringList rows;
-    rows.AssignLines(test::GeneratedSource(Lang, lines));
+    rows.AssignLines(test::GeneratedSource(Lang, static_cast<int>(State.range(0))));
     auto mode = test::NewModeFountain(Lang);
-    auto* never = mode->Brackets().Add();
-    never->SetLeftBracket("<%");
-    never->SetRightBracket("%>");
-    TTokenizeView full;
-    full.InitBracketsFull = true;
-    TokenizeAllRows(*mode, rows, full);
-    TTokenizeView view;
-    view.ScreenRows = 50;
-    const int row = 10;
-    const std::string original = rows.Get(row);
-    const std::string typed = "<%" + original;
-    bool flip = false;
-    std::int64_t touched = 0;
-    for (auto _ : State) {
-        rows.Put(row, (flip = !flip) ? typed : original);
-        rows.InvalidateRowAttributes(row);
-        touched += RetokenizeRows(*mode, rows, row, true, view);
-    }
-    State.counters["rows_touched"] = benchmark::Counter(static_cast<double>(touched), benchmark::Counter::kAvgIterations);
+    FlipCommentOpener(State, *mode, rows);
 }
 
 [[maybe_unused]] const bool kModeBenchmarks = [] {

@@ -1,32 +1,18 @@
 // Tokenizing with the Perl mode: a full pass over a large CGI script, and the walks after
 // keystrokes that open and close a here-document or a POD block near its top.
 #include "document/rowlist.h"
+#include "modes/mode_sources.h"
 #include "modes/perlfountain.h"
 #include "modes/tokenize.h"
 
 #include <benchmark/benchmark.h>
-#include <iconv.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace orvane {
 namespace {
-
-std::string PerlToSjis(std::string_view Utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(Utf8.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(Utf8.data());
-    std::size_t inLeft = Utf8.size(), outLeft = out.size();
-    char* o = out.data();
-    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    if (!ok) throw std::runtime_error("iconv");
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 // A CGI script: code with variables, strings, patterns and substitutions, a here-document of HTML
 // and a POD block, repeated.
@@ -63,15 +49,7 @@ std::string PerlScript(int Lines) {
         "",
         "=cut",
     };
-    std::vector<std::string> sjis;
-    for (const char* line : kLines) sjis.push_back(PerlToSjis(line));
-    std::string text;
-    text.reserve(static_cast<std::size_t>(Lines) * 40);
-    for (int i = 0; i < Lines; ++i) {
-        text += sjis[i % sjis.size()];
-        text += "\r\n";
-    }
-    return text;
+    return test::RepeatedLines(kLines, Lines);
 }
 
 // With a second argument of 1 the script starts with a here-document that never ends: every row

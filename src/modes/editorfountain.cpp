@@ -315,10 +315,7 @@ TFountainColor* TEditorParser::ColorForToken() {
     switch (FToken) {
     case tokSymbol: return &c.Symbol();
     case tokInteger: case tokFloat: case tokHex: return &c.Int();
-    case tokBracket:
-        if (FTokenBracket >= 0 && FTokenBracket < f->Brackets().Count())
-            return &f->Brackets().Items(FTokenBracket)->ItemColor();
-        return nullptr;
+    case tokBracket: return BracketColor();
     case tokComment: return &c.Comment();
     case tokReserved: return &f->Reserve();
     case tokWord: return &c.Ank();

@@ -1,6 +1,8 @@
 // A syntax mode's settings: colours, delimiter pairs, reserved words.
 #include "modes/fountain.h"
 
+#include <map>
+
 #include "modes/parser.h"
 
 namespace orvane {
@@ -137,6 +139,24 @@ std::unique_ptr<TFountainBracketCollection> TFountain::NewBracketList() {
     TNotifyEventList* list = FNotifyEventList.get();
     brackets->OnChange = [list](TObject* Sender) { list->ChildChanged(Sender); };
     return brackets;
+}
+
+void TFountain::AssignFountain(TFountain& Source) {
+    NotifyEventList().BeginUpdate();
+    try {
+        SetBrackets(Source.Brackets());
+        SetReserveWordList(Source.ReserveWordList());
+        SetFileExtList(Source.FileExtList());
+        std::map<std::string, TFountainColor*, std::less<>> own;
+        ForEachColor([&own](std::string_view Name, TFountainColor& Color) { own.emplace(Name, &Color); });
+        Source.ForEachColor([&own](std::string_view Name, TFountainColor& Color) {
+            if (const auto it = own.find(Name); it != own.end()) it->second->Assign(Color);
+        });
+    } catch (...) {
+        NotifyEventList().EndUpdate();
+        throw;
+    }
+    NotifyEventList().EndUpdate();
 }
 
 void TFountain::ForEachColor(const TColorVisitor& Visit) {

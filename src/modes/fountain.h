@@ -129,6 +129,9 @@ public:
 
 protected:
     void AfterConstruction() override;
+    // Copies the brackets, the words, the extensions and every colour Source has under a name
+    // this mode has too, telling the subscribers once.
+    void AssignFountain(TFountain& Source);
     // A colour whose changes reach the subscribers.
     virtual std::unique_ptr<TFountainColor> NewColor();
     virtual void NewColorSet();

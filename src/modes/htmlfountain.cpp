@@ -14,6 +14,7 @@ std::string_view HtmlTokenKindName(TTokenKind Kind) noexcept {
     case tokAttrEquals: return "tokAttrEquals";
     case tokAttrValue: return "tokAttrValue";
     case tokEntity: return "tokEntity";
+    case tokScriptText: return "tokScriptText";
     default: return BaseTokenKindName(Kind);
     }
 }
@@ -60,27 +61,7 @@ void THTMLFountain::ForEachColor(const TColorVisitor& Visit) {
 void THTMLFountain::Assign(const TPersistent& Source) {
     auto* src = dynamic_cast<const THTMLFountain*>(&Source);
     if (!src) return TFountain::Assign(Source);
-    if (src == this) return;
-    auto& source = const_cast<THTMLFountain&>(*src);
-    NotifyEventList().BeginUpdate();
-    try {
-        SetBrackets(source.Brackets());
-        SetReserveWordList(source.ReserveWordList());
-        SetFileExtList(source.FileExtList());
-        SetReserve(source.Reserve());
-        SetAmpersand(*src->FAmpersand);
-        SetMail(*src->FMail);
-        SetStr(*src->FStr);
-        SetTagAttribute(*src->FTagAttribute);
-        SetTagAttributeValue(*src->FTagAttributeValue);
-        SetTagColor(*src->FTagColor);
-        SetTagElement(*src->FTagElement);
-        SetUrl(*src->FUrl);
-    } catch (...) {
-        NotifyEventList().EndUpdate();
-        throw;
-    }
-    NotifyEventList().EndUpdate();
+    if (src != this) AssignFountain(const_cast<THTMLFountain&>(*src));
 }
 
 // ---- THTMLFountainParser
@@ -101,6 +82,7 @@ void THTMLFountainParser::BuildScanTables() {
     FContinueTable[tokAttrName] = static_cast<TScanProc>(&THTMLFountainParser::ScanAttrName);
     FContinueTable[tokAttrValue] = static_cast<TScanProc>(&THTMLFountainParser::ScanAttrValue);
     FContinueTable[tokEntity] = static_cast<TScanProc>(&THTMLFountainParser::ScanEntity);
+    FContinueTable[tokScriptText] = static_cast<TScanProc>(&THTMLFountainParser::ScanScriptText);
 }
 
 void THTMLFountainParser::BeginRow(std::string_view Text, const TRowAttributeData& Data) {
@@ -122,6 +104,11 @@ TTokenKind THTMLFountainParser::NextToken() {
     // the kind its whole was given.
     if (FToken == tokTab) return FToken;
     if (!FContinuing) ClassifyInTag();
+    if (FToken == tokTagName && FElementIndex == msTag) {
+        // The body of a script or a style is no markup.
+        if (TokenLength() == 6 && TextAt(FTokenStart, "script")) FElementIndex = msScriptTag;
+        else if (TokenLength() == 5 && TextAt(FTokenStart, "style")) FElementIndex = msStyleTag;
+    }
     if (FToken != tokEnd) FPrevToken = FToken;
     return FToken;
 }
@@ -131,7 +118,9 @@ void THTMLFountainParser::ClassifyInTag() {
 }
 
 void THTMLFountainParser::ScanNormalToken() {
-    if (FBracketIndex == -1 && IsBracket()) ScanBracket();
+    if (FElementIndex == msScript || FElementIndex == msStyle) ScanScriptText();
+    else if (FElementIndex == msDeclaration) ScanDeclaration();
+    else if (FBracketIndex == -1 && IsBracket()) ScanBracket();
     else if (*FP == '\t') ScanTab();
     else if (IsUrl()) ScanUrl();
     else if (AtSignAhead() && IsMail()) ScanMail();
@@ -143,14 +132,42 @@ void THTMLFountainParser::ScanTagOpen() {
     if (!html::StartsTag(FP, FEnd)) return ScanSymbol();  // a lone '<' is text
     FToken = tokTagOpen;
     ++FP;
-    FElementIndex = 1;
+    FElementIndex = (*FP == '!' || *FP == '?') ? msDeclaration : msTag;
 }
 
 void THTMLFountainParser::ScanTagClose() {
-    if (!InTag()) return ScanSymbol();  // a '>' outside a tag is text
+    if (!InTag() && FElementIndex != msDeclaration) return ScanSymbol();  // a '>' outside a tag is text
     FToken = tokTagClose;
     ++FP;
-    FElementIndex = 0;
+    FElementIndex = FElementIndex == msScriptTag ? msScript : FElementIndex == msStyleTag ? msStyle : msText;
+}
+
+void THTMLFountainParser::ScanDeclaration() {
+    if (*FP == '>') return ScanTagClose();
+    FToken = tokTagName;
+    while (!AtEnd(FP) && *FP != '>') FP += CharLen(FP);
+}
+
+void THTMLFountainParser::ScanScriptText() {
+    const std::string_view end = FElementIndex == msStyle ? "</style" : "</script";
+    if (!FContinuing && TextAt(FP, end)) return ScanTagOpen();
+    FToken = tokScriptText;
+    while (!AtEnd(FP)) {
+        if (*FP == '<' && TextAt(FP, end)) return;
+        FP += CharLen(FP);
+    }
+}
+
+void THTMLFountainParser::ScanMail() {
+    // An entity after an address ("a@b.jp&amp;") is no part of it.
+    const Byte* start = FP;
+    TFountainParser::ScanMail();
+    for (const Byte* p = start; p < FP; ++p) {
+        if (*p == '&' && p > start && html::StartsEntity(p, FEnd)) {
+            FP = p;
+            return;
+        }
+    }
 }
 
 void THTMLFountainParser::ScanSlash() {
@@ -216,10 +233,7 @@ TFountainColor* THTMLFountainParser::ColorForToken() {
     if (!f) return nullptr;
     if (IsReservedWord()) return &f->Reserve();
     switch (FToken) {
-    case tokBracket:
-        if (FTokenBracket >= 0 && FTokenBracket < f->Brackets().Count())
-            return &f->Brackets().Items(FTokenBracket)->ItemColor();
-        return nullptr;
+    case tokBracket: return BracketColor();
     case tokReserved: return &f->Reserve();
     case tokUrl: return &f->Url();
     case tokMail: return &f->Mail();

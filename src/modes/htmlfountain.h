@@ -49,10 +49,20 @@ private:
         FTagElement, FUrl;
 };
 
-// The scanner of the HTML mode. ModeState is 1 inside a tag and 0 outside; LastTokenKind is the
-// kind of the last token other than a tab.
+// The scanner of the HTML mode. ModeState is 0 in text, 1 inside a tag (5 inside a script's
+// start tag, 6 inside a style's), 2 inside a declaration ("<!DOCTYPE ...>", "<?xml ...?>"), 3 in
+// the body of a script and 4 in that of a style; LastTokenKind is the kind of the last token other
+// than a tab.
 class THTMLFountainParser : public TFountainParser {
 public:
+    static constexpr int msText = 0;
+    static constexpr int msTag = 1;
+    static constexpr int msDeclaration = 2;
+    static constexpr int msScript = 3;
+    static constexpr int msStyle = 4;
+    static constexpr int msScriptTag = 5;
+    static constexpr int msStyleTag = 6;
+
     explicit THTMLFountainParser(TFountain* Fountain);
     void BeginRow(std::string_view Text, const TRowAttributeData& Data) override;
     TTokenKind NextToken() override;
@@ -73,7 +83,12 @@ protected:
     virtual void ScanTagOpen();
     virtual void ClassifyInTag();
 
-    bool InTag() const noexcept { return FElementIndex == 1; }
+    bool InTag() const noexcept { return FElementIndex == msTag || FElementIndex == msScriptTag || FElementIndex == msStyleTag; }
+    void ScanMail() override;
+    // Text of a script or style body, up to its end tag.
+    virtual void ScanScriptText();
+    // The body of a declaration, up to its '>'.
+    virtual void ScanDeclaration();
 
 private:
     void TakeQuotedInTag(Byte Quote, TTokenKind Kind);

@@ -16,6 +16,7 @@ inline constexpr TTokenKind tokAttrName = 53;    // an attribute name
 inline constexpr TTokenKind tokAttrEquals = 54;  // '=' after an attribute name
 inline constexpr TTokenKind tokAttrValue = 55;   // an unquoted value after '='
 inline constexpr TTokenKind tokEntity = 56;      // a character entity
+inline constexpr TTokenKind tokScriptText = 57;  // the body of a script or style element
 
 // The name of an HTML kind ("tokTagName"), or of a base kind; empty when unknown.
 std::string_view HtmlTokenKindName(TTokenKind Kind) noexcept;

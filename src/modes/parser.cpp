@@ -125,6 +125,7 @@ void TFountainParser::BeginRow(std::string_view Text, const TRowAttributeData& D
     FWrappedToken = Data.CarryToken;
     FPrevToken = Data.LastTokenKind;
     FDataStr = Data.CarryText;
+    FDataStrChanged = false;
     FMailFailFrom = FMailFailEnd = nullptr;
 }
 
@@ -230,6 +231,11 @@ bool TFountainParser::IsBracket() {
         }
     }
     return false;
+}
+
+TFountainColor* TFountainParser::BracketColor() const noexcept {
+    if (!FFountain || FTokenBracket < 0 || FTokenBracket >= FFountain->Brackets().Count()) return nullptr;
+    return &FFountain->Brackets().Items(FTokenBracket)->ItemColor();
 }
 
 void TFountainParser::ScanBracket() {
@@ -484,6 +490,12 @@ TTokenKinds TFountainParser::LineEndKinds() const {
 
 // ---- the state at the start of the next row
 
+// Out of the token loop, which it would make too large to be compiled tightly.
+[[gnu::noinline]] void TFountainParser::KeepDataStr(TRowAttributeData& Data) {
+    Data.CarryText = FDataStr;
+    FDataStrChanged = false;
+}
+
 void TFountainParser::NextRowData(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data) {
     const bool wrapped = Data.RowEndKind == reWrapped;
     if (Data.CarryToken != 0 && LineEndKinds().test(Data.CarryToken)) {
@@ -522,6 +534,12 @@ void TFountainParser::NextRowData(int Row, const TRowAttributeStringList& Rows, 
         Data.OpenBracket = FBracketIndex;
         if (kind == tokBracket) savedBracket = FTokenBracket;
         savedElement = FElementIndex;
+        if (static_cast<std::size_t>(TokenPos()) < len) {
+            // The nesting and the carried text a mode keeps (the Perl mode's bracket count and
+            // here-document terminator), as every token that starts in this row leaves them.
+            Data.ModeCounter = FNestLevel;
+            if (FDataStrChanged) [[unlikely]] KeepDataStr(Data);
+        }
         if (static_cast<std::size_t>(TokenPos() + TokenLength()) > len) break;
         Data.ModeState = FElementIndex;
         Data.LastTokenKind = FPrevToken;

@@ -155,6 +155,9 @@ protected:
     // it must not be a word character. Advances past S on success.
     bool MatchWord(std::string_view S);
 
+    // The colour of the bracket of the current bracket token, or null.
+    TFountainColor* BracketColor() const noexcept;
+
     // ---- helpers for procedures
     using Byte = unsigned char;
     // The byte at p, or 0 at and after the end of the text.
@@ -191,6 +194,7 @@ protected:
     const Byte* FRowLimit = nullptr;  // no two-byte character spans this place
     int FBracketIndex = -1;
     std::string FDataStr;
+    bool FDataStrChanged = false;  // a mode changed FDataStr since the last token
     int FTokenBracket = -2;
     int FElementIndex = 0;
     TFountain* FFountain = nullptr;
@@ -215,6 +219,8 @@ private:
     // inside that run fails as well, which keeps long runs linear.
     const Byte* FMailFailFrom = nullptr;
     const Byte* FMailFailEnd = nullptr;
+    // Stores FDataStr as the row state's CarryText.
+    void KeepDataStr(TRowAttributeData& Data);
     // Text of a wrapped row followed by the next row, reused from row to row.
     std::string FJoined;
 };

@@ -54,20 +54,8 @@ void TPerlFountain::Assign(const TPersistent& Source) {
     auto* src = dynamic_cast<const TPerlFountain*>(&Source);
     if (!src) return TFountain::Assign(Source);
     if (src == this) return;
-    auto& source = const_cast<TPerlFountain&>(*src);
-    NotifyEventList().BeginUpdate();
-    try {
-        SetBrackets(source.Brackets());
-        SetReserveWordList(source.ReserveWordList());
-        SetFileExtList(source.FileExtList());
-        SetReserve(source.Reserve());
-        for (int i = 0; i < pcColorCount; ++i) FColors[i]->Assign(*source.FColors[i]);
-        FHereHtml = source.FHereHtml;
-    } catch (...) {
-        NotifyEventList().EndUpdate();
-        throw;
-    }
-    NotifyEventList().EndUpdate();
+    FHereHtml = src->FHereHtml;  // told with the rest
+    AssignFountain(const_cast<TPerlFountain&>(*src));
 }
 
 void TPerlFountain::ForEachColor(const TColorVisitor& Visit) {

@@ -75,7 +75,7 @@ private:
 // parts of s or tr/y, 3 in a here-document, 4 in POD, else the byte that closes the open string
 // or quote-like part; ModeCounter counts the open brackets of that part (in a here-document: 1
 // inside an HTML tag); CarryText is the terminator of the open here-document ("~" first when
-// the terminator may be indented).
+// the terminator may be indented); while the line that opens it goes on, '<' comes first.
 // Inside a here-document it uses the HTML kinds (tokTagOpen ... tokEntity).
 class TPerlFountainParser : public TFountainParser {
 public:
@@ -92,6 +92,7 @@ public:
     static constexpr TTokenKind tokTransFrom = 69;
     static constexpr TTokenKind tokTransTo = 70;
     static constexpr TTokenKind tokHereDoc = 71;
+    static constexpr TTokenKind tokCodeVar = 72;  // "\&name": a reference to a sub
 
     // ModeState values that are not delimiters.
     static constexpr int msCode = 0;
@@ -101,11 +102,13 @@ public:
 
     // A here-document terminator longer than this is not taken as one.
     static constexpr std::size_t kMaxTerminator = 255;
+    // The first byte of CarryText while the line that opened a here-document goes on.
+    static constexpr char kHerePending = '<';
 
     // Kinds of the tokens of strings that run over several tokens: every token inside one takes
     // the kind of the string.
     static constexpr bool IsQuoteKind(TTokenKind K) noexcept {
-        return K == tokDoubleQuoted || (K >= tokLiteralQuoted && K <= tokTransTo);
+        return K == tokSingleQuoted || K == tokDoubleQuoted || K == tokBackQuoted || (K >= tokLiteralQuoted && K <= tokTransTo);
     }
 
     explicit TPerlFountainParser(TFountain* Fountain);
@@ -121,6 +124,7 @@ protected:
     void ScanNormalToken() override;
     void ScanComment() override;
     void ScanNumber() override;
+    void ScanWord() override;
     void ScanSymbol() override;
     void ScanSingleQuoted() override;
     void ScanDoubleQuoted() override;
@@ -131,6 +135,7 @@ protected:
     virtual void ScanScalarVar();
     virtual void ScanArrayVar();
     virtual void ScanHashVar();
+    virtual void ScanStar();
     virtual void ScanEntity();
     virtual void ScanEscape();
     virtual void ScanBackQuoted();
@@ -155,13 +160,8 @@ protected:
     bool HereHtml() const noexcept { return !FPerlFountain || FPerlFountain->HereHtml(); }
 
 private:
-    // The state at the start of the next row, as for every mode, with the nesting and the
-    // here-document terminator of the tokens that start in the row.
-    void ScanRowState(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data);
     // Takes the name of a variable at the scan position: digits, or word characters.
     void TakeName() noexcept;
-    // Takes a string up to and including the next Quote of the scanned text, or to its end.
-    void TakeToQuote(Byte Quote, TTokenKind Kind) noexcept;
     // Takes a quoted attribute value in a tag.
     void TakeQuotedInTag(Byte Quote, TTokenKind Kind) noexcept;
     void TakeModifiers(std::string_view Letters) noexcept;
@@ -172,20 +172,28 @@ private:
     void RaiseNesting() noexcept;
     // Ends the part of a construct that the byte at the scan position closes.
     void CloseQuotePart(Byte Delimiter);
-    // The end of the scanned text (its first CR or LF, or its end) and the ';' that ends it
-    // (blanks may follow), or null; found once a row.
+    // The end of the scanned text: its first CR or LF, or its end; found once a row.
     const Byte* LineEnd() noexcept;
-    const Byte* EndingSemicolon() noexcept;
     // The terminator of a here-document whose "<<" is followed by p, or false when there is none.
-    bool HereTerminator(const Byte* p, const Byte* Limit, std::string& Terminator) const;
+    // End is set to the end of its spelling ("EOT", or the closing quote).
+    bool HereTerminator(const Byte* p, const Byte* Limit, std::string& Terminator, const Byte*& End) const;
+    // The byte before the current token in the scanned text, blanks passed over (0 at its start).
+    Byte PrevByte() const noexcept;
+    // The current token follows an operand (a variable, a number, ')', ']' or '}'), so that '/'
+    // divides, '<<' shifts, '%' takes the remainder.
+    bool AfterOperand() const noexcept;
+    void TakeQualifiedName() noexcept;
+    // A '$', '@' or '%' that starts a variable or dereferences.
+    void TakeSigil(TTokenKind Kind);
+    // Opens a string at the quote at the scan position in code; false elsewhere.
+    bool OpenString(TTokenKind Kind);
+    // Where the delimiter of a quote-like operator whose letters end before p stands, or null.
+    const Byte* QuoteOpener(const Byte* p) const noexcept;
 
     TPerlFountain* FPerlFountain;  // null when the fountain is of another class
     const Byte* FLineEnd = nullptr;
-    const Byte* FSemicolon = nullptr;
     bool FLineEndKnown = false;
     const Byte* FNamelessDollarsEnd = nullptr;  // a run of '$' up to here is followed by no name
-    bool FHereOpened = false;  // the last token opened a here-document (its terminator is FDataStr)
-    std::string FJoinedRows;   // a wrapped row followed by the next one, reused from row to row
 };
 
 }  // namespace orvane

@@ -48,8 +48,6 @@ constexpr Byte OpeningBracket(Byte b) noexcept {
     }
 }
 
-constexpr std::string_view kPodCommands[] = {"head1", "head2", "over", "item", "back", "for", "begin", "end", "pod"};
-
 constexpr std::pair<TTokenKind, std::string_view> kPerlKindNames[] = {
     {P::tokScalarVar, "tokScalarVar"},
     {P::tokArrayVar, "tokArrayVar"},     {P::tokHashVar, "tokHashVar"},
@@ -57,7 +55,7 @@ constexpr std::pair<TTokenKind, std::string_view> kPerlKindNames[] = {
     {P::tokLiteralQuoted, "tokLiteralQuoted"}, {P::tokPattern, "tokPattern"},
     {P::tokSubstPattern, "tokSubstPattern"},   {P::tokSubstReplacement, "tokSubstReplacement"},
     {P::tokTransFrom, "tokTransFrom"},   {P::tokTransTo, "tokTransTo"},
-    {P::tokHereDoc, "tokHereDoc"},
+    {P::tokHereDoc, "tokHereDoc"},       {P::tokCodeVar, "tokCodeVar"},
 };
 
 // The row ends a here-document whose terminator is Terminator ("~" first: it may be indented).
@@ -94,6 +92,7 @@ void TPerlFountainParser::BuildScanTables() {
     set('=', &P::ScanEquals);
     set('>', &P::ScanTagClose);
     set('@', &P::ScanArrayVar);
+    set('*', &P::ScanStar);
     set('\\', &P::ScanEscape);
     set('`', &P::ScanBackQuoted);
     set('m', &P::ScanMatch);
@@ -113,12 +112,10 @@ void TPerlFountainParser::BuildScanTables() {
 void TPerlFountainParser::BeginRow(std::string_view Text, const TRowAttributeData& Data) {
     TFountainParser::BeginRow(Text, Data);
     FLineEndKnown = false;
-    FHereOpened = false;
     FNamelessDollarsEnd = nullptr;
 }
 
 TTokenKind TPerlFountainParser::NextToken() {
-    FHereOpened = false;
     TFountainParser::NextToken();
     ClassifyPerl();
     // A tab is a blank between the parts of a tag, never the token before the next one.
@@ -147,7 +144,32 @@ void TPerlFountainParser::ScanNormalToken() {
     else (this->*FCharTable[*FP])();
 }
 
-bool TPerlFountainParser::IsReservedWord() { return InCode() && TFountainParser::IsReservedWord(); }
+bool TPerlFountainParser::IsReservedWord() {
+    // Matched with regard to case: "Local" and "Time::Local" are no keyword.
+    if (!InCode() || !TFountainParser::IsReservedWord()) return false;
+    int index = 0;
+    FFountain->ReserveWordList().Find(TokenView(), index);
+    return FFountain->ReserveWordList().Get(index) == TokenView();
+}
+
+TPerlFountainParser::Byte TPerlFountainParser::PrevByte() const noexcept {
+    const Byte* q = FTokenStart;
+    while (q > FBuffer && IsBlank(q[-1])) --q;
+    return q > FBuffer ? q[-1] : 0;
+}
+
+bool TPerlFountainParser::AfterOperand() const noexcept {
+    if (FTokenStart > FBuffer) {
+        // Only a token of this row tells; a row starts an expression.
+        switch (FPrevToken) {
+        case tokScalarVar: case tokArrayVar: case tokHashVar: case tokInteger: case tokFloat: case tokHex:
+            return true;
+        default: break;
+        }
+    }
+    const Byte b = PrevByte();
+    return b == ')' || b == ']' || b == '}';
+}
 
 // ---- variables, words and numbers
 
@@ -155,14 +177,35 @@ void TPerlFountainParser::TakeName() noexcept {
     if (IsDigit(Peek(FP))) {
         while (IsDigit(Peek(FP))) ++FP;
     } else {
-        while (FP < FEnd && kWordChars[*FP]) ++FP;
+        TakeQualifiedName();
     }
+}
+
+void TPerlFountainParser::TakeQualifiedName() noexcept {
+    // A package-qualified name ("Foo::Bar::baz", "::main", "Foo::") is one name.
+    for (;;) {
+        while (FP < FEnd && kWordChars[*FP]) ++FP;
+        if (Peek(FP) != ':' || Peek(FP + 1) != ':') return;
+        FP += 2;
+    }
+}
+
+void TPerlFountainParser::ScanWord() {
+    TFountainParser::ScanWord();
+    if (InCode() && !FContinuing) TakeQualifiedName();
 }
 
 void TPerlFountainParser::ScanScalarVar() {
     if (!InCode()) return ScanSymbol();
     const Byte next = Peek(FP + 1);
-    if (next == '$' || kWordChars[next]) {
+    if (next == ':' && Peek(FP + 2) == ':' && kWordChars[Peek(FP + 3)]) {  // "$::name", of the main package
+        FToken = tokScalarVar;
+        ++FP;
+        TakeQualifiedName();
+    } else if (next == '{' && !AfterOperand()) {  // "${ ... }": the '$' that dereferences
+        FToken = tokScalarVar;
+        ++FP;
+    } else if (next == '$' || kWordChars[next]) {
         FToken = tokScalarVar;
         // A run of '$' known to end without a name gives "$$" at once, keeping long runs linear.
         const Byte* p = FP + 1;
@@ -179,34 +222,53 @@ void TPerlFountainParser::ScanScalarVar() {
     } else if (kSpecialVarChars[next]) {
         FToken = tokScalarVar;
         FP += 2;
+        // "$^W", "$^O": a caret and a capital letter
+        if (next == '^' && ((Peek(FP) >= 'A' && Peek(FP) <= 'Z') || Peek(FP) == '_')) ++FP;
     } else {
         ScanSymbol();
     }
 }
 
-void TPerlFountainParser::ScanArrayVar() {
-    if (!InCode() || !kWordChars[Peek(FP + 1)]) return ScanSymbol();
-    FToken = tokArrayVar;
-    ++FP;
-    TakeName();
+void TPerlFountainParser::TakeSigil(TTokenKind Kind) {
+    const Byte next = Peek(FP + 1);
+    if (!InCode()) return ScanSymbol();
+    if (kWordChars[next] || (next == ':' && Peek(FP + 2) == ':' && kWordChars[Peek(FP + 3)])) {
+        if (Kind == tokHashVar && AfterOperand()) return ScanSymbol();  // "$a %b": modulo
+        FToken = Kind;
+        ++FP;
+        if (*FP == ':') FP += 2;
+        TakeName();
+    } else if ((next == '{' || next == '$') && !AfterOperand()) {
+        // "@{ ... }", "%$ref": the sigil that dereferences
+        FToken = Kind;
+        ++FP;
+    } else {
+        ScanSymbol();
+    }
 }
 
-void TPerlFountainParser::ScanHashVar() {
-    if (!InCode() || !kWordChars[Peek(FP + 1)]) return ScanSymbol();
-    FToken = tokHashVar;
+void TPerlFountainParser::ScanArrayVar() { TakeSigil(tokArrayVar); }
+
+void TPerlFountainParser::ScanStar() {
+    // "*STDOUT", "local *name": a typeglob, unless a product ("$a * b")
+    const Byte next = Peek(FP + 1);
+    if (!InCode() || !kWordChars[next] || IsDigit(next) || AfterOperand()) return ScanSymbol();
+    FToken = tokScalarVar;
     ++FP;
-    TakeName();
+    TakeQualifiedName();
 }
+void TPerlFountainParser::ScanHashVar() { TakeSigil(tokHashVar); }
 
 void TPerlFountainParser::ScanEntity() {
     if (InHereDoc() && HereHtml() && (FContinuing || html::StartsEntity(FP, FEnd))) {
         FToken = tokEntity;
         FP = html::EntityEnd(FContinuing ? FP : FP + 1, FEnd);
-    } else if (InCode() && kWordChars[Peek(FP + 1)]) {
-        // A sub called as "&name" (or "&name'" in the old package syntax).
-        FToken = tokWord;
+    } else if (InCode() && kWordChars[Peek(FP + 1)] && !AfterOperand()) {
+        // A sub called as "&name" (or "&name'" in the old package syntax); "\&name" takes a
+        // reference to it.
+        FToken = PrevByte() == '\\' ? tokCodeVar : tokWord;
         ++FP;
-        while (FP < FEnd && kWordChars[*FP]) ++FP;
+        TakeQualifiedName();
         if (Peek(FP) == '\'') ++FP;
     } else {
         ScanSymbol();
@@ -217,6 +279,9 @@ void TPerlFountainParser::ScanEscape() {
     const Byte next = Peek(FP + 1);
     // A backslash that delimits the open string, or may open its second part, is no escape.
     if (FElementIndex == '\\' || FElementIndex == msAwaitSecondPart || next < 0x21 || next > 0x7E) return ScanSymbol();
+    // In code a backslash takes a reference ("\@a", "\&f", "\"text\"", "\<<EOT"): what follows is
+    // read on its own. Escapes belong to strings.
+    if (InCode()) return ScanSymbol();
     FToken = tokEscape;
     FP += 2;
     if (next == '0') {
@@ -243,48 +308,37 @@ void TPerlFountainParser::ScanComment() {
 
 // ---- strings
 
-void TPerlFountainParser::TakeToQuote(Byte Quote, TTokenKind Kind) noexcept {
-    FToken = Kind;
-    if (!FContinuing && Peek(FP) == Quote) ++FP;
-    while (!AtEnd(FP)) {
-        if (*FP == Quote) {
-            ++FP;
-            return;
-        }
-        FP += CharLen(FP);
-    }
-}
-
 void TPerlFountainParser::TakeQuotedInTag(Byte Quote, TTokenKind Kind) noexcept {
     FToken = Kind;
     if (!FContinuing && *FP == Quote) ++FP;
     FP = html::QuotedEnd(FP, FEnd, FRowLimit, Quote);
 }
 
+bool TPerlFountainParser::OpenString(TTokenKind Kind) {
+    if (!InCode() || FContinuing) return false;
+    // The quote alone; the string's content follows token by token, over lines, up to the
+    // closing quote (a backslash escapes a quote).
+    FToken = Kind;
+    FElementIndex = *FP;
+    FNestLevel = 1;
+    ++FP;
+    return true;
+}
+
 void TPerlFountainParser::ScanSingleQuoted() {
-    if (InCode()) TakeToQuote('\'', tokSingleQuoted);
-    else if (IsInHtmlTag()) TakeQuotedInTag('\'', tokSingleQuoted);
+    if (OpenString(tokSingleQuoted)) return;
+    if (IsInHtmlTag()) TakeQuotedInTag('\'', tokSingleQuoted);
     else ScanSymbol();
 }
 
 void TPerlFountainParser::ScanBackQuoted() {
-    if (InCode()) TakeToQuote('`', tokBackQuoted);
-    else ScanSymbol();
+    if (!OpenString(tokBackQuoted)) ScanSymbol();
 }
 
 void TPerlFountainParser::ScanDoubleQuoted() {
-    if (InCode() && !FContinuing) {
-        // The quote alone; the string's content follows token by token until the closing quote
-        // or the end of the line.
-        FToken = tokDoubleQuoted;
-        ++FP;
-        FElementIndex = '"';
-        FNestLevel = 1;
-    } else if (IsInHtmlTag()) {
-        TakeQuotedInTag('"', tokDoubleQuoted);
-    } else {
-        ScanSymbol();
-    }
+    if (OpenString(tokDoubleQuoted)) return;
+    if (IsInHtmlTag()) TakeQuotedInTag('"', tokDoubleQuoted);
+    else ScanSymbol();
 }
 
 // ---- quote-like operators
@@ -297,9 +351,19 @@ bool TPerlFountainParser::OpensQuote(const Byte* p) const noexcept {
     return !(b == '=' && Peek(p + 1) == '>');
 }
 
+const TPerlFountainParser::Byte* TPerlFountainParser::QuoteOpener(const Byte* p) const noexcept {
+    if (OpensQuote(p)) return p;
+    // "qw (a b)", "s {a}{b}": blanks before an opening bracket, unless a '-' makes the letter a
+    // file test ("-s (...)").
+    const Byte* q = p;
+    while (q < FEnd && IsBlank(*q)) ++q;
+    if (q == p || q >= FEnd || PrevByte() == '-') return nullptr;
+    return (*q == '(' || *q == '[' || *q == '{' || *q == '<') ? q : nullptr;
+}
+
 void TPerlFountainParser::OpenQuote(int Letters, TTokenKind Kind) noexcept {
     FToken = Kind;
-    FP += Letters;
+    FP = QuoteOpener(FP + Letters);
     FElementIndex = PairedDelimiter(*FP);
     FNestLevel = 1;
     ++FP;
@@ -308,38 +372,43 @@ void TPerlFountainParser::OpenQuote(int Letters, TTokenKind Kind) noexcept {
 void TPerlFountainParser::ScanQ() {
     if (InCode()) {
         const Byte second = Peek(FP + 1);
-        if (OpensQuote(FP + 1)) return OpenQuote(1, tokLiteralQuoted);
-        if ((second == 'q' || second == 'w' || second == 'x') && OpensQuote(FP + 2)) return OpenQuote(2, tokLiteralQuoted);
-        if (second == 'r' && OpensQuote(FP + 2)) return OpenQuote(2, tokPattern);
+        if (QuoteOpener(FP + 1)) return OpenQuote(1, tokLiteralQuoted);
+        if ((second == 'q' || second == 'w' || second == 'x') && QuoteOpener(FP + 2)) return OpenQuote(2, tokLiteralQuoted);
+        if (second == 'r' && QuoteOpener(FP + 2)) return OpenQuote(2, tokPattern);
     }
     ScanWord();
 }
 
 void TPerlFountainParser::ScanMatch() {
-    if (InCode() && OpensQuote(FP + 1)) return OpenQuote(1, tokPattern);
+    if (InCode() && QuoteOpener(FP + 1)) return OpenQuote(1, tokPattern);
     ScanWord();
 }
 
 void TPerlFountainParser::ScanSubstitute() {
-    if (InCode() && OpensQuote(FP + 1)) return OpenQuote(1, tokSubstPattern);
+    if (InCode() && QuoteOpener(FP + 1)) return OpenQuote(1, tokSubstPattern);
     ScanWord();
 }
 
 void TPerlFountainParser::ScanTr() {
-    if (InCode() && Peek(FP + 1) == 'r' && OpensQuote(FP + 2)) return OpenQuote(2, tokTransFrom);
+    if (InCode() && Peek(FP + 1) == 'r' && QuoteOpener(FP + 2)) return OpenQuote(2, tokTransFrom);
     ScanWord();
 }
 
 void TPerlFountainParser::ScanY() {
-    if (InCode() && OpensQuote(FP + 1)) return OpenQuote(1, tokTransFrom);
+    if (InCode() && QuoteOpener(FP + 1)) return OpenQuote(1, tokTransFrom);
     ScanWord();
 }
 
 void TPerlFountainParser::ScanSlash() {
     if (InCode()) {
-        // "a/b" starts a pattern; "a / b", and a '/' that ends the line, divide.
+        // "a/b" starts a pattern; "a / b", a '/' that ends the line, and a '/' after an operand
+        // ("$x/2", "f(1)/2", "$h{a}/$n") divide.
+        // After an operator that needs an operand ("=~ / /", "(/ x/") it is a pattern all the same.
         const Byte next = Peek(FP + 1);
-        if (AtEnd(FP + 1) || IsBlank(next)) return ScanSymbol();
+        const Byte before = PrevByte();
+        const bool operandDue = before == '~' || before == '(' || before == ',' || before == '=' || before == '!' ||
+                                before == '{' || before == ';' || before == '&' || before == '|';
+        if (AtEnd(FP + 1) || (IsBlank(next) && !operandDue) || AfterOperand()) return ScanSymbol();
         FToken = tokPattern;
         ++FP;
         FElementIndex = '/';
@@ -374,19 +443,19 @@ void TPerlFountainParser::CloseQuotePart(Byte Delimiter) {
         FToken = tokSubstReplacement;
         FElementIndex = msCode;
         FNestLevel = 0;
-        TakeModifiers("egimosx");
+        TakeModifiers("msixpodualngcer");
         break;
     case tokTransTo:
         FToken = tokTransTo;
         FElementIndex = msCode;
         FNestLevel = 0;
-        TakeModifiers("cds");
+        TakeModifiers("cdsr");
         break;
     default:
         FToken = FPrevToken != tokEnd ? FPrevToken : tokSymbol;
         FElementIndex = msCode;
         FNestLevel = 0;
-        if (FToken == tokPattern) TakeModifiers("imosx");
+        if (FToken == tokPattern) TakeModifiers("msixpodualngc");
         break;
     }
 }
@@ -427,15 +496,14 @@ void TPerlFountainParser::ScanEquals() {
     if (FP != FBuffer || FPrevRowAttr == reWrapped || !(InCode() || InPod())) return ScanSymbol();
     const Byte* start = FP;
     ++FP;
-    if (InCode()) {
-        for (std::string_view command : kPodCommands) {
-            if (MatchWord(command)) {
-                FToken = tokComment;
-                FElementIndex = msPod;
-                return;
-            }
-        }
-    } else if (MatchWord("cut")) {
+    if (InCode() && html::IsAsciiLetter(Peek(FP))) {
+        // Any "=word" starts POD ("=head3", "=encoding", "=begin"); "=cut" ends it at once.
+        FToken = tokComment;
+        FElementIndex = MatchWord("cut") ? msCode : msPod;
+        while (!AtEnd(FP)) ++FP;
+        return;
+    }
+    if (InPod() && MatchWord("cut")) {
         // The "=cut" row is the last of the POD block, a comment as a whole.
         FToken = tokComment;
         FElementIndex = msCode;
@@ -452,18 +520,12 @@ const TPerlFountainParser::Byte* TPerlFountainParser::LineEnd() noexcept {
         const Byte* e = FBuffer;
         while (e < FEnd && *e != '\r' && *e != '\n') ++e;
         FLineEnd = e;
-        while (e > FBuffer && IsBlank(e[-1])) --e;
-        FSemicolon = (e > FBuffer && e[-1] == ';') ? e - 1 : nullptr;
     }
     return FLineEnd;
 }
 
-const TPerlFountainParser::Byte* TPerlFountainParser::EndingSemicolon() noexcept {
-    LineEnd();
-    return FSemicolon;
-}
-
-bool TPerlFountainParser::HereTerminator(const Byte* p, const Byte* Limit, std::string& Terminator) const {
+bool TPerlFountainParser::HereTerminator(const Byte* p, const Byte* Limit, std::string& Terminator,
+                                         const Byte*& End) const {
     Terminator.clear();
     if (p < Limit && *p == '~') {  // an indented here-document
         Terminator = '~';
@@ -477,6 +539,7 @@ bool TPerlFountainParser::HereTerminator(const Byte* p, const Byte* Limit, std::
         if (const void* close = std::memchr(p + 1, *p, room)) {
             word = p + 1;
             wordEnd = static_cast<const Byte*>(close);
+            End = wordEnd + 1;
         } else {
             while (word < Limit && (*word == '"' || *word == '\'' || *word == '`')) ++word;
         }
@@ -485,6 +548,7 @@ bool TPerlFountainParser::HereTerminator(const Byte* p, const Byte* Limit, std::
         wordEnd = word;
         while (wordEnd < Limit && kWordChars[*wordEnd] && static_cast<std::size_t>(wordEnd - word) <= kMaxTerminator)
             ++wordEnd;
+        End = wordEnd;
     }
     if (static_cast<std::size_t>(wordEnd - word) > kMaxTerminator) return false;
     Terminator.append(reinterpret_cast<const char*>(word), static_cast<std::size_t>(wordEnd - word));
@@ -493,15 +557,33 @@ bool TPerlFountainParser::HereTerminator(const Byte* p, const Byte* Limit, std::
 
 void TPerlFountainParser::ScanLessThan() {
     if (InCode()) {
-        // "<<EOT;" (the line ending in ';') opens a here-document that starts on the next line.
-        if (Peek(FP + 1) == '<' && kHereDocStarts[Peek(FP + 2)]) {
-            const Byte* semicolon = EndingSemicolon();
-            if (semicolon && semicolon > FP + 1 && HereTerminator(FP + 2, semicolon, FDataStr)) {
+        // "<<EOT", "<<'EOT'", "<< \"EOT\"" open a here-document that starts on the next line; the
+        // rest of this line is code. After an operand "<<" shifts.
+        // "print $fh <<EOT" and "f(1) <<EOT" (a blank before, none after) open one too.
+        const bool spaced = FTokenStart > FBuffer && IsBlank(FTokenStart[-1]);
+        if (Peek(FP + 1) == '<' && (!AfterOperand() || spaced)) {
+            const Byte* p = FP + 2;
+            while (p < FEnd && IsBlank(*p)) ++p;
+            const bool quoted = *p == '"' || *p == '\'' || *p == '`';
+            const Byte* end = nullptr;
+            std::string terminator;
+            if (p < FEnd && (p == FP + 2 ? kHereDocStarts[*p] : quoted) && HereTerminator(p, LineEnd(), terminator, end)) {
+                FDataStr.assign(1, kHerePending);  // the body starts with the next line
+                FDataStr += terminator;
+                FDataStrChanged = true;
                 FToken = tokHereDoc;
-                FP = LineEnd();
-                FElementIndex = msHereDoc;
-                FNestLevel = 0;
-                FHereOpened = true;
+                FP = end;
+                return;
+            }
+        }
+        // "<STDIN>", "<$fh>", "<>": reading a line
+        if (!AfterOperand()) {
+            const Byte* p = FP + 1;
+            if (Peek(p) == '$') ++p;
+            while (p < FEnd && kWordChars[*p]) ++p;
+            if (Peek(p) == '>' && (p == FP + 1 || Peek(FP + 1) != '$' || p > FP + 2)) {
+                FToken = tokLiteralQuoted;
+                FP = p + 1;
                 return;
             }
         }
@@ -555,10 +637,7 @@ TFountainColor* TPerlFountainParser::ColorForToken() {
     switch (FToken) {
     case tokSymbol: return &f->Symbol();
     case tokInteger: case tokFloat: case tokHex: return &f->Int();
-    case tokBracket:
-        if (FTokenBracket >= 0 && FTokenBracket < f->Brackets().Count())
-            return &f->Brackets().Items(FTokenBracket)->ItemColor();
-        return nullptr;
+    case tokBracket: return BracketColor();
     case tokComment: return &f->Comment();
     case tokReserved: return &f->Reserve();
     case tokWord: return &f->Ank();
@@ -572,7 +651,7 @@ TFountainColor* TPerlFountainParser::ColorForToken() {
     case tokAttrName: return &f->TagAttribute();
     case tokAttrValue: return &f->TagAttributeValue();
     case tokEntity: return &f->Ampersand();
-    case tokScalarVar: case tokArrayVar: case tokHashVar: return &f->PerlVar();
+    case tokScalarVar: case tokArrayVar: case tokHashVar: case tokCodeVar: return &f->PerlVar();
     case tokBackQuoted: return &f->BackQuotation();
     case tokLiteralQuoted: return &f->LiteralQuotation();
     case tokPattern: case tokSubstPattern: case tokSubstReplacement: case tokTransFrom: case tokTransTo:
@@ -586,8 +665,8 @@ TFountainColor* TPerlFountainParser::ColorForToken() {
 
 TTokenKinds TPerlFountainParser::ScanWrappedKinds() const {
     TTokenKinds kinds;
-    kinds.set(tokComment).set(tokSingleQuoted).set(tokBackQuoted);
-    if (IsInHtmlTag()) kinds.set(tokDoubleQuoted);  // a quoted attribute value is one token
+    kinds.set(tokComment);
+    if (IsInHtmlTag()) kinds.set(tokSingleQuoted).set(tokDoubleQuoted);  // a quoted attribute value is one token
     return kinds;
 }
 
@@ -602,88 +681,13 @@ void TPerlFountainParser::NextRowData(int Row, const TRowAttributeStringList& Ro
         Data.CarryLength = 0;
         return;
     }
-    ScanRowState(Row, Rows, Data);
-    if (Data.RowEndKind != reWrapped && Data.ModeState == '"' && Data.LastTokenKind == tokDoubleQuoted) {
-        // A double-quoted string ends with its line.
-        Data.ModeState = msCode;
+    TFountainParser::NextRowData(Row, Rows, Data);
+    if (Data.RowEndKind != reWrapped && !Data.CarryText.empty() && Data.CarryText[0] == kHerePending) {
+        // A here-document opened in this line starts with the next one.
+        Data.CarryText.erase(0, 1);
+        Data.ModeState = msHereDoc;
         Data.ModeCounter = 0;
     }
-}
-
-void TPerlFountainParser::ScanRowState(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data) {
-    const bool wrapped = Data.RowEndKind == reWrapped;
-    if (Data.CarryToken != 0 && LineEndKinds().test(Data.CarryToken)) {
-        // The row lies inside a token that runs to the end of the line.
-        if (!wrapped) Data.CarryToken = 0;
-        Data.CarryLength = 0;
-        return;
-    }
-    const std::string_view row = Rows.RowView(Row);
-    const std::size_t len = row.size();
-    if (row.find_first_not_of(' ') == std::string_view::npos) {
-        if (!wrapped || Data.CarryLength > 0) {
-            Data.CarryToken = 0;
-            Data.CarryLength = 0;
-        }
-        return;
-    }
-    std::string_view text = row;
-    if (wrapped && Row + 1 < Rows.Count()) {
-        // The next row is scanned too, so that a token cut by the wrap is scanned whole.
-        FJoinedRows.assign(row);
-        FJoinedRows.append(Rows.RowView(Row + 1));
-        text = FJoinedRows;
-    }
-    int savedBracket = Data.OpenBracket;
-    int savedElement = Data.ModeState;
-    TTokenKind lastKind = tokEnd;
-    BeginRow(text, Data);
-    FRowLimit = FBuffer + len;
-    TTokenKind kind;
-    while ((kind = NextToken()) != tokEnd) {
-        lastKind = kind;
-        Data.OpenBracket = FBracketIndex;
-        if (kind == tokBracket) savedBracket = FTokenBracket;
-        savedElement = FElementIndex;
-        if (static_cast<std::size_t>(TokenPos()) < len) {
-            // The nesting and a here-document opened by every token that starts in this row.
-            Data.ModeCounter = FNestLevel;
-            if (FHereOpened) Data.CarryText = FDataStr;
-        }
-        if (static_cast<std::size_t>(TokenPos() + TokenLength()) > len) break;
-        Data.ModeState = FElementIndex;
-        Data.LastTokenKind = FPrevToken;
-    }
-    Data.CarryLength = 0;
-    Data.CarryToken = 0;
-    const std::size_t pos = TokenPos();
-    const std::size_t end = pos + TokenLength();
-    if (kind != tokEnd && pos >= len) {
-        // The loop stopped on a token that lies wholly in the next row.
-        Data.OpenBracket = -1;
-        return;
-    }
-    if (pos >= len || end <= len) return;
-    // The last token starts in this row and ends in the next.
-    const int carry = static_cast<int>(std::min<std::size_t>(end - len, 255));  // stored in 8 bits
-    Data.ModeState = savedElement;
-    if (lastKind == tokBracket) {
-        if (Data.OpenBracket == -1) {
-            Data.OpenBracket = savedBracket;
-            if (FFountain && savedBracket >= 0 && savedBracket < FFountain->Brackets().Count() &&
-                FFountain->Brackets().Items(savedBracket)->RightBracket().size() > end - len) {
-                Data.CarryToken = tokBracket;
-                Data.CarryLength = carry;
-            }
-        }
-        return;
-    }
-    TTokenKind carried = lastKind;
-    CarriedTokenKind(carried);
-    Data.CarryToken = carried;
-    if (ScanWrappedKinds().test(carried)) return;
-    if (end == text.size() && Row + 1 < Rows.Count() && Rows.RowEndKind(Row + 1) == reWrapped) return;
-    Data.CarryLength = carry;
 }
 
 }  // namespace orvane

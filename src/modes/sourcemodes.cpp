@@ -6,6 +6,11 @@ namespace orvane {
 namespace {
 
 constexpr bool IsDigit(unsigned char b) noexcept { return b >= '0' && b <= '9'; }
+
+// Bytes that a scan over a string or a preprocessor line must look at: the ends of the text, lead
+// bytes, a backslash, quotes and (in a directive) the '/' that may open a comment.
+constexpr TByteSet kStringStops = TByteSet("\r\n\\\"'").Range(0x81, 0x9F).Range(0xE0, 0xFC);
+constexpr TByteSet kDirectiveStops = TByteSet("\r\n\"'/").Range(0x81, 0x9F).Range(0xE0, 0xFC);
 constexpr bool IsHexDigit(unsigned char b) noexcept {
     return IsDigit(b) || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
 }
@@ -65,26 +70,7 @@ void TSourceFountain::ForEachColor(const TColorVisitor& Visit) {
 void TSourceFountain::Assign(const TPersistent& Source) {
     auto* src = dynamic_cast<const TSourceFountain*>(&Source);
     if (!src) return TFountain::Assign(Source);
-    if (src == this) return;
-    auto& source = const_cast<TSourceFountain&>(*src);
-    NotifyEventList().BeginUpdate();
-    try {
-        SetBrackets(source.Brackets());
-        SetReserveWordList(source.ReserveWordList());
-        SetFileExtList(source.FileExtList());
-        SetReserve(source.Reserve());
-        SetAnk(*src->FAnk);
-        SetComment(*src->FComment);
-        SetDBCS(*src->FDBCS);
-        SetInt(*src->FInt);
-        SetStr(*src->FStr);
-        SetSymbol(*src->FSymbol);
-        AssignOwnColors(*src);
-    } catch (...) {
-        NotifyEventList().EndUpdate();
-        throw;
-    }
-    NotifyEventList().EndUpdate();
+    if (src != this) AssignFountain(const_cast<TSourceFountain&>(*src));
 }
 
 // ---- the three modes' defaults
@@ -120,9 +106,6 @@ void TCppFountain::ForEachColor(const TColorVisitor& Visit) {
     TSourceFountain::ForEachColor(Visit);
     Visit("PreProcessor", *FPreProcessor);
 }
-void TCppFountain::AssignOwnColors(const TSourceFountain& Source) {
-    if (auto* src = dynamic_cast<const TCppFountain*>(&Source)) SetPreProcessor(*src->FPreProcessor);
-}
 TFountain::TParserClass TCppFountain::ParserClass() {
     return [](TFountain* F) -> std::unique_ptr<TFountainParser> { return std::make_unique<TCppFountainParser>(F); };
 }
@@ -153,9 +136,6 @@ void TDelphiFountain::ForEachColor(const TColorVisitor& Visit) {
     TSourceFountain::ForEachColor(Visit);
     Visit("AsmBlock", *FAsmBlock);
 }
-void TDelphiFountain::AssignOwnColors(const TSourceFountain& Source) {
-    if (auto* src = dynamic_cast<const TDelphiFountain*>(&Source)) SetAsmBlock(*src->FAsmBlock);
-}
 TFountain::TParserClass TDelphiFountain::ParserClass() {
     return [](TFountain* F) -> std::unique_ptr<TFountainParser> { return std::make_unique<TDelphiFountainParser>(F); };
 }
@@ -184,10 +164,7 @@ TFountainColor* TSourceParser::ColorForToken() {
     switch (FToken) {
     case tokSymbol: return &f->Symbol();
     case tokInteger: case tokFloat: case tokHex: return &f->Int();
-    case tokBracket:
-        if (FTokenBracket >= 0 && FTokenBracket < f->Brackets().Count())
-            return &f->Brackets().Items(FTokenBracket)->ItemColor();
-        return nullptr;
+    case tokBracket: return BracketColor();
     case tokComment: return &f->Comment();
     case tokReserved: return &f->Reserve();
     case tokWord: return &f->Ank();
@@ -206,8 +183,77 @@ void TJavaFountainParser::BuildScanTables() {
     FCharTable['\''] = static_cast<TScanProc>(&TJavaFountainParser::ScanSingleQuoted);
     FCharTable['"'] = static_cast<TScanProc>(&TJavaFountainParser::ScanDoubleQuoted);
     FCharTable['/'] = static_cast<TScanProc>(&TJavaFountainParser::ScanSlash);
+    FCharTable['.'] = static_cast<TScanProc>(&TJavaFountainParser::ScanDot);
     FContinueTable[tokHexNumber] = static_cast<TScanProc>(&TJavaFountainParser::ScanHexNumber);
 }
+
+bool TJavaFountainParser::IsReservedWord() {
+    if (!TSourceParser::IsReservedWord()) return false;
+    int index = 0;
+    FFountain->ReserveWordList().Find(TokenView(), index);
+    return FFountain->ReserveWordList().Get(index) == TokenView();
+}
+
+void TJavaFountainParser::ScanNumber() {
+    TSourceParser::ScanNumber();
+    TakeNumberTail();
+}
+
+void TJavaFountainParser::ScanDot() {
+    if (IsDigit(Peek(FP + 1))) {
+        FToken = tokFloat;
+        ++FP;
+        TakeNumberTail();
+    } else {
+        ScanSymbol();
+    }
+}
+
+void TJavaFountainParser::TakeNumberTail() {
+    // Letters, digits, '_' and '.', a sign after an exponent letter, and a quote between digits
+    // (1'000) belong to the number: 10UL, 1.0f, 0x1p-3, 1_000L.
+    while (FP < FEnd) {
+        const Byte b = *FP;
+        if (kWordChars[b] || b == '.') {
+            if (b == '.' || b == 'e' || b == 'E' || b == 'p' || b == 'P') {
+                if (b == '.') FToken = tokFloat;
+                const Byte sign = Peek(FP + 1);
+                if (b != '.' && (sign == '+' || sign == '-')) ++FP;
+            }
+            ++FP;
+        } else if (b == '\'' && kWordChars[Peek(FP + 1)] && Peek(FP + 1) != '_') {
+            FP += 2;
+        } else {
+            break;
+        }
+    }
+}
+
+bool TJavaFountainParser::TakeEscapedQuoted(Byte Quote, TTokenKind Kind) {
+    FToken = Kind;
+    if (!FContinuing && Peek(FP) == Quote) ++FP;
+    while (!AtEnd(FP)) {
+        while (FP < FEnd && !kStringStops[*FP]) ++FP;
+        if (AtEnd(FP)) break;
+        const Byte b = *FP;
+        if (b == Quote) {
+            ++FP;
+            return false;
+        }
+        if (b == '\\') {
+            if (AtEnd(FP + 1)) {
+                ++FP;
+                return true;  // the line goes on on the next one
+            }
+            ++FP;
+        }
+        FP += CharLen(FP);
+    }
+    return false;
+}
+
+void TJavaFountainParser::ScanSingleQuoted() { TakeEscapedQuoted('\'', tokSingleQuoted); }
+void TJavaFountainParser::ScanDoubleQuoted() { TakeEscapedQuoted('"', tokDoubleQuoted); }
 
 void TJavaFountainParser::ScanZero() {
     ++FP;
@@ -223,6 +269,8 @@ void TJavaFountainParser::ScanZero() {
 void TJavaFountainParser::ScanHexNumber() {
     FToken = tokHexNumber;
     while (IsHexDigit(Peek(FP))) ++FP;
+    TakeNumberTail();
+    FToken = tokHexNumber;
 }
 
 TFountainColor* TJavaFountainParser::ColorForModeToken() {
@@ -242,10 +290,57 @@ void TCppFountainParser::BuildScanTables() {
     FContinueTable[tokPreprocessor] = static_cast<TScanProc>(&TCppFountainParser::ScanPreprocessor);
 }
 
+void TCppFountainParser::ScanNormalToken() {
+    switch (FElementIndex) {
+    case kInLineComment:
+        return ScanComment();
+    case kInString:
+        // The rest of a string whose line ended in a backslash: no opening quote here.
+        FElementIndex = kInCode;
+        FToken = tokDoubleQuoted;
+        if (TakeEscapedQuotedRest()) FElementIndex = kInString;
+        return;
+    case kInDirective:
+        if (FBracketIndex == -1 && IsBracket()) return ScanBracket();
+        if (*FP == '/' && Peek(FP + 1) == '/') return ScanSlash();
+        FToken = tokPreprocessor;
+        return TakeDirective();
+    default:
+        TJavaFountainParser::ScanNormalToken();
+    }
+}
+
+void TCppFountainParser::ScanDoubleQuoted() {
+    if (TakeEscapedQuoted('"', tokDoubleQuoted)) FElementIndex = kInString;
+}
+
+void TCppFountainParser::ScanSlash() {
+    if (Peek(FP + 1) == '/') {
+        ScanComment();
+        FElementIndex = kInLineComment;  // a backslash at the end carries it into the next line
+    } else {
+        ScanSymbol();
+    }
+}
+
+// Prefixes that make a word part of the string or character literal after it.
+static bool IsLiteralPrefix(std::string_view W, unsigned char Quote) noexcept {
+    if (Quote == '"' && (W == "R" || W == "LR" || W == "uR" || W == "UR" || W == "u8R")) return true;
+    return W == "L" || W == "u" || W == "U" || W == "u8";
+}
+
 void TCppFountainParser::ScanWord() {
     const Byte* start = FP;
     TJavaFountainParser::ScanWord();
     if (FContinuing) return;  // the rest of a cut word: its start was looked at before
+    if (FP - start <= 3 && (Peek(FP) == '"' || Peek(FP) == '\'')) {
+        const std::string_view word(reinterpret_cast<const char*>(start), static_cast<std::size_t>(FP - start));
+        if (IsLiteralPrefix(word, *FP)) {
+            if (word.back() == 'R') return TakeRawString();
+            if (*FP == '\'') return (void)TakeEscapedQuoted('\'', tokSingleQuoted);
+            return ScanDoubleQuoted();
+        }
+    }
     if (FElementIndex == kInProperty) {
         if (WordIs(start, "index") || WordIs(start, "read") || WordIs(start, "write"))
             FToken = tokReserved;
@@ -264,15 +359,69 @@ void TCppFountainParser::ScanSemicolon() {
 
 void TCppFountainParser::ScanPreprocessor() {
     FToken = tokPreprocessor;
-    while (!AtEnd(FP)) ++FP;
+    if (!FContinuing) FElementIndex = kInDirective;
+    TakeDirective();
+}
+
+void TCppFountainParser::TakeDirective() {
+    // Up to the end of the line or a comment; a comment's opener inside quotes is no comment.
+    while (!AtEnd(FP)) {
+        while (FP < FEnd && !kDirectiveStops[*FP]) ++FP;
+        if (AtEnd(FP)) break;
+        const Byte b = *FP;
+        if (b == '/' && (Peek(FP + 1) == '/' || Peek(FP + 1) == '*')) {
+            if (FP > FTokenStart) return;
+            FP += 2;  // a lone "/*" that opens no comment
+            continue;
+        }
+        if (b == '"' || b == '\'') {
+            const Byte quote = b;
+            for (++FP; !AtEnd(FP) && *FP != quote; FP += CharLen(FP))
+                if (*FP == '\\' && !AtEnd(FP + 1)) ++FP;
+            if (!AtEnd(FP)) ++FP;
+            continue;
+        }
+        FP += CharLen(FP);
+    }
+}
+
+bool TCppFountainParser::TakeEscapedQuotedRest() {
+    const bool continuing = FContinuing;
+    FContinuing = true;  // no opening quote
+    const bool open = TakeEscapedQuoted('"', tokDoubleQuoted);
+    FContinuing = continuing;
+    return open;
+}
+
+void TCppFountainParser::TakeRawString() {
+    // R"delim( ... )delim": no escapes; the string ends at ')', the delimiter and '"'.
+    FToken = tokDoubleQuoted;
+    ++FP;
+    const Byte* delim = FP;
+    while (FP < FEnd && *FP != '(' && !AtEnd(FP) && FP - delim <= 16) ++FP;
+    std::string close = ")";
+    close.append(reinterpret_cast<const char*>(delim), static_cast<std::size_t>(FP - delim));
+    close += '"';
+    while (!AtEnd(FP)) {
+        if (BytesAt(FP, close)) {
+            FP += close.size();
+            return;
+        }
+        FP += CharLen(FP);
+    }
 }
 
 TTokenKinds TCppFountainParser::ScanWrappedKinds() const {
     return TJavaFountainParser::ScanWrappedKinds().set(tokPreprocessor);
 }
 
-TTokenKinds TCppFountainParser::LineEndKinds() const {
-    return TJavaFountainParser::LineEndKinds().set(tokPreprocessor);
+void TCppFountainParser::NextRowData(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data) {
+    TJavaFountainParser::NextRowData(Row, Rows, Data);
+    if (Data.RowEndKind == reWrapped) return;
+    if (Data.ModeState == kInDirective || Data.ModeState == kInLineComment || Data.ModeState == kInString) {
+        const std::string_view row = Rows.RowView(Row);
+        if (row.empty() || row.back() != '\\') Data.ModeState = kInCode;
+    }
 }
 
 TCppFountainParser::TCppFountainParser(TFountain* Fountain)

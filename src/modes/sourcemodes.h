@@ -17,10 +17,14 @@ inline constexpr TTokenKind tokCharCode = 50;      // Delphi: '#' and decimal di
 inline constexpr TTokenKind tokHexCharCode = 51;   // Delphi: "#$" and hexadecimal digits
 inline constexpr TTokenKind tokAsm = 52;           // Delphi: a word, number or symbol in an asm block
 
-// ModeState values of the C++ and Delphi parsers.
+// ModeState values of the C++ and Delphi parsers. C++ also carries the rest of a preprocessor
+// line, a line comment and a string into the next line when a line ends in a backslash.
 inline constexpr int kInCode = 0;
 inline constexpr int kInProperty = 1;
 inline constexpr int kInAsm = 2;
+inline constexpr int kInDirective = 3;
+inline constexpr int kInLineComment = 4;
+inline constexpr int kInString = 5;
 
 // The names of the kinds of each mode, base kinds included; empty when unknown.
 std::string_view JavaTokenKindName(TTokenKind Kind) noexcept;
@@ -47,14 +51,12 @@ public:
     void SetStr(const TFountainColor& V) { FStr->Assign(V); }
     void SetSymbol(const TFountainColor& V) { FSymbol->Assign(V); }
 
-    // Copies the settings of another mode of the same class, notifying once.
+    // Copies the settings of another of these modes (the colours both have), notifying once.
     void Assign(const TPersistent& Source) override;
     void ForEachColor(const TColorVisitor& Visit) override;
 
 protected:
     void NewColorSet() override;
-    // Copies the colours a mode adds to the shared ones.
-    virtual void AssignOwnColors(const TSourceFountain&) {}
     void AddWords(std::initializer_list<const char*> Words);
     void AddExts(std::initializer_list<const char*> Exts);
     void AddBracket(std::string_view Left, std::string_view Right);
@@ -88,7 +90,6 @@ protected:
     void AddDefaultBrackets() override;
     void AddDefaultReservedWords() override;
     void NewColorSet() override;
-    void AssignOwnColors(const TSourceFountain& Source) override;
     TParserClass ParserClass() override;
 
 private:
@@ -109,7 +110,6 @@ protected:
     void AddDefaultBrackets() override;
     void AddDefaultReservedWords() override;
     void NewColorSet() override;
-    void AssignOwnColors(const TSourceFountain& Source) override;
     TParserClass ParserClass() override;
 
 private:
@@ -138,12 +138,25 @@ private:
 class TJavaFountainParser : public TSourceParser {
 public:
     using TSourceParser::TSourceParser;
+    // Reserved words match with regard to case.
+    bool IsReservedWord() override;
 
 protected:
     void BuildScanTables() override;
     TFountainColor* ColorForModeToken() override;
+    void ScanNumber() override;
+    void ScanSingleQuoted() override;
+    void ScanDoubleQuoted() override;
     virtual void ScanZero();
     virtual void ScanHexNumber();
+    // A '.' before a digit starts a number.
+    virtual void ScanDot();
+    // Takes a string or character literal in which a backslash escapes the next character; the
+    // opening quote only when the token is not the remainder of one cut by the wrap. Returns
+    // true when the text ends inside it just after an escaping backslash.
+    bool TakeEscapedQuoted(Byte Quote, TTokenKind Kind);
+    // Takes the rest of a number: suffixes, digit separators, exponents and their signs.
+    void TakeNumberTail();
 };
 
 class TCppFountainParser : public TJavaFountainParser {
@@ -152,15 +165,29 @@ public:
 
 protected:
     void BuildScanTables() override;
+    void ScanNormalToken() override;
     void ScanWord() override;
+    void ScanDoubleQuoted() override;
     TFountainColor* ColorForModeToken() override;
-    // A preprocessor line runs to the end of the line over wrapped rows, as a line comment does.
+    // The remainder of a preprocessor line cut by the wrap is finished by scanning.
     TTokenKinds ScanWrappedKinds() const override;
-    TTokenKinds LineEndKinds() const override;
     virtual void ScanSemicolon();
     virtual void ScanPreprocessor();
+    void ScanSlash() override;
+
+public:
+    // A line that does not end in a backslash ends a preprocessor line, a line comment and a
+    // string.
+    void NextRowData(int Row, const TRowAttributeStringList& Rows, TRowAttributeData& Data) override;
+
+protected:
 
 private:
+    // Takes preprocessor text up to the end of the line or the next comment.
+    void TakeDirective();
+    // Takes the rest of a string continued from the line before; true when it goes on again.
+    bool TakeEscapedQuotedRest();
+    void TakeRawString();
     TCppFountain* FCppFountain;  // null when the fountain is of another class
 };
 

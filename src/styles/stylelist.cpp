@@ -143,7 +143,21 @@ void SourceCaret(TEditorCaret& C) {
 }
 
 // Perl's own words beyond those of a fresh Perl mode.
-constexpr const char* kPerlExtraWords[] = {"local", "my", "last", "next", "redo", "and", "xor", "or", "not", "undef"};
+constexpr const char* kPerlExtraWords[] = {"local", "my", "last", "next", "redo", "and", "xor", "or", "not", "undef",
+    "our", "no", "goto", "print", "printf", "sprintf", "open", "close", "die", "warn", "eval", "exists", "delete",
+    "defined", "push", "pop", "shift", "unshift", "splice", "join", "split", "map", "grep", "sort", "keys", "values",
+    "each", "ref", "bless", "scalar", "wantarray", "chomp", "chop", "lc", "uc", "length", "substr", "index",
+    "binmode", "exit", "require", "lock", "__PACKAGE__", "__END__", "__DATA__", "BEGIN", "END"};
+// The keywords of the current languages beyond the lists the modes start with.
+constexpr const char* kCppExtraWords[] = {"alignas", "alignof", "and", "and_eq", "bitand", "bitor", "bool", "char8_t",
+    "char16_t", "char32_t", "compl", "concept", "consteval", "constexpr", "constinit", "const_cast", "co_await",
+    "co_return", "co_yield", "decltype", "dynamic_cast", "explicit", "export", "false", "mutable", "namespace",
+    "noexcept", "not", "not_eq", "nullptr", "or", "or_eq", "reinterpret_cast", "requires", "restrict",
+    "static_assert", "static_cast", "thread_local", "true", "typeid", "typename", "using", "wchar_t", "xor",
+    "xor_eq", "_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn",
+    "_Static_assert", "_Thread_local"};
+constexpr const char* kJavaExtraWords[] = {"assert", "enum", "false", "null", "permits", "record", "sealed",
+    "strictfp", "true", "var", "yield"};
 
 }  // namespace
 
@@ -311,6 +325,15 @@ void TOrvaneStyleList::ResetMode(int Mode) {
             SetColor(m.Reserve(), clBlue, clNone, fsBold);
             SetColor(m.Str(), clRed, clNone, 0);
             if (Mode == smCpp) SetColor(FCppMode->PreProcessor(), kOlive, clNone, 0);
+            if (Mode == smCpp || Mode == smJava) {
+                const auto fresh = Mode == smCpp ? std::unique_ptr<TSourceFountain>(TStoreComponent::Create<TCppFountain>())
+                                                 : std::unique_ptr<TSourceFountain>(TStoreComponent::Create<TJavaFountain>());
+                TStringList words;
+                words.Assign(fresh->ReserveWordList());
+                if (Mode == smCpp) for (const char* word : kCppExtraWords) words.Add(word);
+                else for (const char* word : kJavaExtraWords) words.Add(word);
+                m.SetReserveWordList(words);
+            }
             if (Mode == smDelphi) SetColor(FDelphiMode->AsmBlock(), clNone, clNone, 0);
             break;
         }

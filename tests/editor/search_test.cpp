@@ -153,7 +153,10 @@ TEST(SearchText, PassingOverBreaksAndBlanks) {
 
 TEST(SearchText, WholeWords) {
     const Case cases[] = {
-        {"abc_def", "abc", D | W, {0, 0}, 0, 3},  // the underscore ends a word
+        // '_' and digits belong to words, as in program code
+        {"abc_def abc2 abc", "abc", D | W, {0, 0}, 13, 3},
+        {"my_var = 1; my_var2", "my_var", D | W, {0, 0}, 0, 6},
+        {"x_my_var my_var", "my_var", 0 | W, {15, 0}, 9, 6},
         {"abcdef", "abc", D | W, {0, 0}, -1, 0},
         {"abcdef abc", "abc", D | W, {0, 0}, 7, 3},
         // The last candidate is tested too, in both directions.
@@ -169,7 +172,8 @@ TEST(SearchText, WholeWords) {
         {sj("abc ソ"), "abc", D | W, {0, 0}, 0, 3},
         {sj("\x1b" "ｱｲ ｱ"), sj("ｱ"), 0 | W, {5, 0}, 4, 1},
         // A pattern that starts with a delimiter never matches as a whole word.
-        {"x _abc", "_abc", D | W, {0, 0}, -1, 0},
+        {"x -abc", "-abc", D | W, {0, 0}, -1, 0},
+        {"x _abc", "_abc", D | W, {0, 0}, 2, 4},
         {"x _abc", "_abc", D, {0, 0}, 2, 4},
         {"ABC abc", "abc", D | W | C, {0, 0}, 4, 3},
     };
@@ -224,7 +228,7 @@ struct Reference {
 
     static bool Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
     static bool Delim(unsigned char b) {
-        return b <= 0x2F || (b >= 0x3A && b <= 0x40) || (b >= 0x5B && b <= 0x60) || (b >= 0x7B && b <= 0x80) ||
+        return b <= 0x2F || (b >= 0x3A && b <= 0x40) || (b >= 0x5B && b <= 0x60 && b != '_') || (b >= 0x7B && b <= 0x80) ||
                (b >= 0xA0 && b <= 0xA5) || b >= 0xFD;
     }
     static std::size_t Len(std::string_view s, std::size_t i) { return i + 1 < s.size() && Lead(s[i]) ? 2 : 1; }

@@ -61,8 +61,33 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "Entity:&#x26;"},
         HtmlCase{"\"q\" 'r'", "Symbol:\" Word:q Symbol:\" Symbol:' Word:r Symbol:'"},
         HtmlCase{"<!-- <b> --> x", "Bracket:<!-- <b> --> Word:x"},
-        HtmlCase{"mail a@b.jp www.x.jp/a", "Word:mail Mail:a@b.jp Url:www.x.jp/a"},
-        HtmlCase{"<!DOCTYPE html>", "TagOpen:< Symbol:! Word:DOCTYPE Word:html TagClose:>"}),
+        HtmlCase{"mail a@b.jp www.x.jp/a", "Word:mail Mail:a@b.jp Url:www.x.jp/a"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// Markup the spec's rules took for text or tags: declarations, script and style bodies, an entity
+// after a mail address. Rows end at '\n', rows joined by " / ".
+class HtmlSources : public ::testing::TestWithParam<HtmlCase> {};
+
+TEST_P(HtmlSources, ScanLikeABrowser) {
+    auto f = NewHtml();
+    EXPECT_EQ(DumpSource(*f, GetParam().row, HtmlTokenKindName), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markup, HtmlSources,
+    ::testing::Values(
+        HtmlCase{"<!DOCTYPE html PUBLIC \"-//W3C//DTD\"\n \"x.dtd\">t",
+                 "TagOpen:< TagName:!DOCTYPE html PUBLIC \"-//W3C//DTD\" / TagName:\"x.dtd\" TagClose:> Word:t"},
+        HtmlCase{"<?xml version=\"1.0\"?><p>", "TagOpen:< TagName:?xml version=\"1.0\"? TagClose:> TagOpen:< TagName:p TagClose:>"},
+        // the body of a script or style is one kind of its own up to its end tag, whatever it holds
+        HtmlCase{"<script type=\"x\">if (a < b) s = \"<p>\";\n<!-- x // -->\n</SCRIPT>t",
+                 "TagOpen:< TagName:script AttrName:type AttrEquals:= DoubleQuoted:\"x\" TagClose:> "
+                 "ScriptText:if (a < b) s = \"<p>\"; / ScriptText:<!-- x // --> / TagOpen:< TagName:/SCRIPT TagClose:> Word:t"},
+        HtmlCase{"<style>p > a { x: y }</style><b>", "TagOpen:< TagName:style TagClose:> ScriptText:p > a { x: y } "
+                 "TagOpen:< TagName:/style TagClose:> TagOpen:< TagName:b TagClose:>"},
+        HtmlCase{"<scripts>x</scripts>", "TagOpen:< TagName:scripts TagClose:> Word:x TagOpen:< TagName:/scripts TagClose:>"},
+        HtmlCase{"a@b.jp&amp;x mailto:a@b.jp?c=1&amp;d=2", "Mail:a@b.jp Entity:&amp; Word:x Word:mailto Symbol:: "
+                 "Mail:a@b.jp?c=1 Entity:&amp; Word:d Symbol:= Integer:2"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(HtmlMode, ColourOfEachKind) {

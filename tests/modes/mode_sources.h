@@ -121,14 +121,18 @@ inline std::vector<std::string> SourceLines(TModeLang Lang) {
     }
 }
 
-// Lines of the language's typical lines, repeated, as one code page 932 text with CR LF ends.
-inline std::string GeneratedSource(TModeLang Lang, int Lines) {
-    std::vector<std::string> lines = SourceLines(Lang);
-    for (std::string& l : lines) l = Utf8ToSjis(l) + "\r\n";
+// Lines lines taken from Utf8Lines in turn, as one code page 932 text with CR LF ends.
+template <class TLines>
+std::string RepeatedLines(const TLines& Utf8Lines, int Lines) {
+    std::vector<std::string> lines;
+    for (const auto& l : Utf8Lines) lines.push_back(Utf8ToSjis(l) + "\r\n");
     std::string text;
     text.reserve(static_cast<std::size_t>(Lines) * 50);
     for (int i = 0; i < Lines; ++i) text += lines[static_cast<std::size_t>(i) % lines.size()];
     return text;
 }
+
+// Lines of the language's typical lines, repeated, as one code page 932 text with CR LF ends.
+inline std::string GeneratedSource(TModeLang Lang, int Lines) { return RepeatedLines(SourceLines(Lang), Lines); }
 
 }  // namespace orvane::test

@@ -28,6 +28,19 @@ std::string DumpTokens(TFountainParser& Parser, std::string_view Row, TKindName 
 // The same with the default mode's kind names, e.g. "Word:abc Symbol:= Integer:12".
 std::string Dump(TFountainParser& Parser, std::string_view Row, const TRowAttributeData& State = {});
 
+// Rows of Source (UTF-8, converted to code page 932): rows end at '\n'; a row that ends in '|'
+// is wrapped (the '|' is not part of it).
+void SetSourceRows(TEditorStringList& Rows, std::string_view Source);
+
+// The tokens of one row scanned in State as the painter scans them, e.g. "ScalarVar:$x Symbol:="
+// ("Reserved" for a word the mode colours as reserved); NextRow is the row after a wrapped one.
+std::string DumpRowTokens(TFountainParser& Parser, std::string_view Row, TKindName Name, const TRowAttributeData& State,
+                          std::string_view NextRow = {});
+
+// The tokens of every row of Source, each scanned in the state a full tokenizing stored with
+// it; rows joined by " / ".
+std::string DumpSource(TFountain& Mode, std::string_view Source, TKindName Name);
+
 // A default mode made the way the editor makes it.
 std::unique_ptr<TEditorFountain> NewEditorFountain();
 

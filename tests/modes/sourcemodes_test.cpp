@@ -46,11 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     Java, SourceTable,
     ::testing::Values(
         SourceCase{Lang::Java, "0x1F 007 0X 0.5 0 12L 1.5e3",
-                   "HexNumber:0x1F Integer:007 HexNumber:0X Float:0.5 Integer:0 Integer:12 Word:L Float:1.5e3"},
+                   "HexNumber:0x1F Integer:007 HexNumber:0X Float:0.5 Integer:0 Integer:12L Float:1.5e3"},
         SourceCase{Lang::Java, "s = \"a//b\"; // c", "Word:s Symbol:= DoubleQuoted:\"a//b\" Symbol:; Comment:// c"},
-        SourceCase{Lang::Java, "'x' \"a\"\"b\" a/b", "SingleQuoted:'x' DoubleQuoted:\"a\"\"b\" Word:a Symbol:/ Word:b"},
-        // a backslash does not escape a quote: the string ends at it and a new one runs to the row end
-        SourceCase{Lang::Java, "\"a\\\"b\" x", "DoubleQuoted:\"a\\\" Word:b DoubleQuoted:\" x"},
+        SourceCase{Lang::Java, "'x' \"a\"\"b\" a/b", "SingleQuoted:'x' DoubleQuoted:\"a\" DoubleQuoted:\"b\" Word:a Symbol:/ Word:b"},
         SourceCase{Lang::Java, "/* c */ int 漢字 #x", "Bracket:/* c */ Word:int Kanji:漢字 Symbol:# Word:x"},
         SourceCase{Lang::Java, "\"unclosed", "DoubleQuoted:\"unclosed"}),
     [](const auto& info) { return std::to_string(info.index); });
@@ -66,11 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Word:property Word:int Word:X Symbol:= Symbol:{ Reserved:read Symbol:= Word:FX Symbol:, "
                    "Reserved:write Symbol:= Word:SetX Symbol:} Symbol:; Word:read"},
         SourceCase{Lang::Cpp, "PROPERTY index public index", "Word:PROPERTY Reserved:index Word:public Word:index"},
-        SourceCase{Lang::Cpp, "properties read", "Word:properties Word:read"},
-        // raw strings are not known: R"(a"b)" is the word R, a string up to the second quote, and
-        // a string from the last quote to the end of the row; each row of a raw string spanning
-        // lines is scanned as code
-        SourceCase{Lang::Cpp, "R\"(a\"b)\";", "Word:R DoubleQuoted:\"(a\" Word:b Symbol:) DoubleQuoted:\";"}),
+        SourceCase{Lang::Cpp, "properties read", "Word:properties Word:read"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,6 +83,43 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{Lang::Delphi, "property A index 1 procedure read",
                    "Word:property Word:A Reserved:index Integer:1 Word:procedure Word:read"},
         SourceCase{Lang::Delphi, "asmx property2 x", "Word:asmx Word:property2 Word:x"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// Real code the spec's rules coloured wrongly: escapes, literal prefixes and suffixes, comments
+// after directives, and lines continued with a backslash. Rows end at '\n', rows joined by " / ".
+struct CodeCase {
+    Lang lang;
+    std::string source;
+    std::string expected;
+};
+
+class RealCode : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(RealCode, ScansLikeACompiler) {
+    const CodeCase& c = GetParam();
+    auto f = NewMode(c.lang);
+    EXPECT_EQ(DumpSource(*f, c.source, NamesOf(c.lang)), c.expected) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealCode,
+    ::testing::Values(
+        // an escaped quote, an escaped backslash and a character literal of a quote
+        CodeCase{Lang::Java, "s = \"a\\\"b\" + c;", "Word:s Symbol:= DoubleQuoted:\"a\\\"b\" Symbol:+ Word:c Symbol:;"},
+        CodeCase{Lang::Cpp, "c = '\\'' + \"\\\\\" + x;", "Word:c Symbol:= SingleQuoted:'\\'' Symbol:+ DoubleQuoted:\"\\\\\" Symbol:+ Word:x Symbol:;"},
+        // a string continued with a backslash goes on on the next line; one left open does not
+        CodeCase{Lang::Cpp, "s = \"ab\\\ncd\" x\n\"open\ny", "Word:s Symbol:= DoubleQuoted:\"ab\\ / DoubleQuoted:cd\" Word:x / DoubleQuoted:\"open / Word:y"},
+        // prefixes belong to the literal, suffixes to the number
+        CodeCase{Lang::Cpp, "L\"w\" u8\"x\" U'c' R\"d(a\"b)d\" LR\"(z)\"", "DoubleQuoted:L\"w\" DoubleQuoted:u8\"x\" SingleQuoted:U'c' DoubleQuoted:R\"d(a\"b)d\" DoubleQuoted:LR\"(z)\""},
+        CodeCase{Lang::Cpp, "1.0f 10UL 0x1Fu 1'000 .5e-3 0x1p-3 x.y", "Float:1.0f Integer:10UL HexNumber:0x1Fu Integer:1'000 Float:.5e-3 HexNumber:0x1p-3 Word:x Symbol:. Word:y"},
+        CodeCase{Lang::Java, "1_000L 2.5d 0xFFL", "Integer:1_000L Float:2.5d HexNumber:0xFFL"},
+        // a comment after a directive, a comment's opener inside a directive's string
+        CodeCase{Lang::Cpp, "#endif  // FOO_H\n#include \"a//b.h\" /* c */ x", "Preprocessor:#endif   Comment:// FOO_H / Preprocessor:#include \"a//b.h\"  Bracket:/* c */ Preprocessor:x"},
+        // a directive, and a line comment in it, go on over lines that end in a backslash
+        CodeCase{Lang::Cpp, "#define A(x) \\\n  x /* y */ \\\n  z // w \\\n  still\nint", "Preprocessor:#define A(x) \\ / Preprocessor:x  Bracket:/* y */ Preprocessor:\\ / Preprocessor:z  Comment:// w \\ / Comment:still / Reserved:int"},
+        CodeCase{Lang::Cpp, "x; // a \\\n b\nc", "Word:x Symbol:; Comment:// a \\ / Comment:b / Word:c"},
+        // Java has no lines continued so
+        CodeCase{Lang::Java, "// a \\\nb", "Comment:// a \\ / Word:b"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(SourceModes, ColourOfEachKind) {
@@ -120,7 +151,7 @@ TEST(SourceModes, StatesCarryOverRows) {
     // a preprocessor line over wrapped rows: the rows after the first lie inside it, as in a
     // line comment, and the row after the line is code again
     EXPECT_EQ(RowStates(*cpp, {"#defi|", "ne X|", "(a) 1", "property a", "{read=b};", "x /* y", "*/"}, CppTokenKindName),
-              (std::vector<std::string>{"ob=-1", "ob=-1 carry=Preprocessor/0", "ob=-1 carry=Preprocessor/0", "ob=-1",
+              (std::vector<std::string>{"ob=-1", "ob=-1 carry=Preprocessor/0 ms=3", "ob=-1 carry=Preprocessor/0 ms=3", "ob=-1",
                                         "ob=-1 ms=1", "ob=-1", "ob=0"}));
     auto cppParser = cpp->NewParser();
     TRowAttributeData inLine;
@@ -139,11 +170,13 @@ TEST(SourceModes, DefaultSettings) {
         int words;
         std::vector<std::string> exts;
         std::vector<std::string> brackets;
-        std::vector<std::string> reserved;  // written in other cases than the list's
+        std::vector<std::string> reserved;
+        std::vector<std::string> notReserved;
     } cases[] = {
-        {Lang::Java, 47, {".java", ".CLASS"}, {"/* */"}, {"Class", "SYNCHRONIZED", "while"}},
-        {Lang::Cpp, 48, {".cpp", ".c", ".hpp", ".H"}, {"/* */"}, {"TYPEDEF", "Asm", "volatile"}},
-        {Lang::Delphi, 95, {".pas", ".DPR", ".inc"}, {"{ }", "(* *)"}, {"BEGIN", "ResourceString", "xor"}},
+        // Java and C++ words match with regard to case, Pascal words without
+        {Lang::Java, 47, {".java", ".CLASS"}, {"/* */"}, {"class", "synchronized", "while"}, {"Class", "SYNCHRONIZED"}},
+        {Lang::Cpp, 48, {".cpp", ".c", ".hpp", ".H"}, {"/* */"}, {"typedef", "asm", "volatile"}, {"TYPEDEF", "Asm"}},
+        {Lang::Delphi, 95, {".pas", ".DPR", ".inc"}, {"{ }", "(* *)"}, {"BEGIN", "ResourceString", "xor"}, {}},
     };
     for (const auto& c : cases) {
         auto f = NewMode(c.lang);
@@ -159,6 +192,11 @@ TEST(SourceModes, DefaultSettings) {
             parser->BeginRow(w, {});
             ASSERT_EQ(parser->NextToken(), tokWord);
             EXPECT_TRUE(parser->IsReservedWord()) << w;
+        }
+        for (const std::string& w : c.notReserved) {
+            parser->BeginRow(w, {});
+            parser->NextToken();
+            EXPECT_FALSE(parser->IsReservedWord()) << w;
         }
         parser->BeginRow("integer", {});
         parser->NextToken();

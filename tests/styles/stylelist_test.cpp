@@ -107,6 +107,14 @@ TEST(StyleList, ResetGivesTheModesTheirDefaultColoursAndPerlItsWords) {
     EXPECT_EQ(list.JavaMode().DBCS().BkColor(), clRed);
     const TStringList& words = list.PerlMode().ReserveWordList();
     for (const char* word : {"my", "undef", "foreach", "cmp"}) EXPECT_GE(words.IndexOf(word), 0) << word;
+    // the starter styles know the current keywords; the modes' own lists stay as they are
+    for (const char* word : {"our", "no", "local", "last", "next", "goto", "push", "sprintf"})
+        EXPECT_GE(words.IndexOf(word), 0) << word;
+    for (const char* word : {"bool", "true", "nullptr", "namespace", "constexpr", "auto", "char8_t", "co_await"})
+        EXPECT_GE(list.CppMode().ReserveWordList().IndexOf(word), 0) << word;
+    for (const char* word : {"enum", "null", "var", "record", "assert", "class"})
+        EXPECT_GE(list.JavaMode().ReserveWordList().IndexOf(word), 0) << word;
+    EXPECT_EQ(TStoreComponent::Create<TCppFountain>()->ReserveWordList().IndexOf("nullptr"), -1);
 
     html.TagElement().SetColor(clRed);
     list.ResetStyles();

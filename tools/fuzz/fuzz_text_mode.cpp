@@ -2,9 +2,8 @@
 // at least one byte and come in order; kind 0 only ends a row; re-tokenizing from any row gives
 // the states of a full pass. Built as a libFuzzer target, or (ORVANE_FUZZ_DRIVER) as a program
 // that runs a fixed number of generated inputs.
-#include "document/rowlist.h"
+#include "mode_checks.h"
 #include "modes/editorfountain.h"
-#include "modes/tokenize.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,11 +15,6 @@
 using namespace orvane;
 
 namespace {
-
-[[noreturn]] void Fail(const char* What) {
-    std::fprintf(stderr, "fuzz_text_mode: %s\n", What);
-    std::abort();
-}
 
 std::unique_ptr<TEditorFountain> ModeFor(std::uint8_t Options) {
     auto f = TStoreComponent::Create<TEditorFountain>();
@@ -40,70 +34,16 @@ std::unique_ptr<TEditorFountain> ModeFor(std::uint8_t Options) {
     return f;
 }
 
-// Scans one row from an exact-size copy, so that any read outside it is caught.
-void ScanRow(TFountainParser& Parser, const std::string& Row, const TRowAttributeData& State) {
-    std::unique_ptr<char[]> exact(new char[Row.size() ? Row.size() : 1]);
-    std::copy(Row.begin(), Row.end(), exact.get());
-    Parser.BeginRow(std::string_view(exact.get(), Row.size()), State);
-    int end = 0;
-    for (std::size_t n = 0;; ++n) {
-        if (n > Row.size() + 1) Fail("scanning does not end");
-        const TTokenKind kind = Parser.NextToken();
-        if (kind == tokEnd) break;
-        if (Parser.TokenPos() < end) Fail("tokens overlap");
-        if (Parser.TokenLength() <= 0) Fail("empty token");
-        end = Parser.TokenPos() + Parser.TokenLength();
-        if (end > static_cast<int>(Row.size())) Fail("token runs past the row");
-        Parser.ColorForToken();
-    }
-    // Only blanks may follow the end of the tokens (the text holds no line breaks).
-    for (std::size_t i = end; i < Row.size(); ++i) {
-        const unsigned char c = Row[i];
-        if (!((c >= 0x01 && c <= 0x08) || (c >= 0x0A && c <= 0x20)) && Parser.BracketIndex() < 0)
-            Fail("scanning stopped before the end of the row");
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     if (Size < 2) return 0;
     auto mode = ModeFor(Data[0]);
-    const std::uint8_t restartAt = Data[1];
-    // Rows end at '\n' (line break) or '\v' (wrapped); a wrapped row is never the last.
     TEditorStringList rows;
-    std::string row;
-    for (std::size_t i = 2; i <= Size; ++i) {
-        if (i == Size || Data[i] == '\n' || Data[i] == '\v') {
-            const int r = rows.Add(row);
-            rows.SetRowEndKind(r, (i < Size && Data[i] == '\v') ? reWrapped : reLineBreak);
-            row.clear();
-        } else if (Data[i] != '\r') {
-            row += static_cast<char>(Data[i]);
-        }
-    }
-    rows.SetRowEndKind(rows.Count() - 1, reEndOfText);
-
-    TTokenizeView full;
-    full.InitBracketsFull = true;
-    TokenizeAllRows(*mode, rows, full);
-    std::vector<TRowAttributeData> states(rows.Count());
-    for (int r = 0; r < rows.Count(); ++r) rows.GetRowAttributeData(r, states[r]);
-
-    auto parser = mode->NewParser();
-    for (int r = 0; r < rows.Count(); ++r) ScanRow(*parser, rows.Get(r), states[r]);
-
-    // Re-tokenizing after a row lost its state restores exactly the full pass.
-    const int first = restartAt % rows.Count();
-    for (int r = first; r < rows.Count(); ++r) rows.InvalidateRowAttributes(r);
-    TTokenizeView view;
-    view.ScreenRows = 3;
-    RetokenizeRows(*mode, rows, first, true, view);
-    TRowAttributeData d;
-    for (int r = 0; r < rows.Count(); ++r) {
-        rows.GetRowAttributeData(r, d);
-        if (d.OpenBracket != -2 && !(d == states[r])) Fail("re-tokenized state differs from the full pass");
-    }
+    fuzz::SplitRows(Data, Size, 2, rows);
+    const auto states = fuzz::TokenizeFully(*mode, rows);
+    fuzz::ScanEveryRow(*mode, rows, states, "fuzz_text_mode");
+    fuzz::ExpectRetokenizeMatchesFullPass(*mode, rows, states, Data[1], "fuzz_text_mode");
     return 0;
 }
 

@@ -58,10 +58,19 @@ if [ "$ordinary" = yes ]; then
 fi
 cmp -s "$data/utf8-lf.txt" "$work/in.txt" || bad "the input was modified"
 
-for c in "" detect convert load; do
+for c in "" detect convert load tokens; do
     "$tool" $c --help > /dev/null || bad "$c --help"
 done
 "$tool" load --wrap 20 "$data/sjis-crlf.txt" | grep -q "rows 5, lines 4;" || bad "load --wrap 20"
+
+# tokens: columns count bytes of the file's own encoding (after a UTF-8 byte-order mark, and
+# past a three-byte character), the mode follows the extension or --mode
+printf '\357\273\277\343\201\202 /* x */ int\n' > "$work/u.cpp"
+[ "$("$tool" tokens "$work/u.cpp")" = "$(printf '1 3 3 tokHiragana\n1 7 7 tokBracket\n1 15 3 tokReserved')" ] ||
+    bad "tokens of a C++ file: $("$tool" tokens "$work/u.cpp")"
+[ "$("$tool" tokens --mode perl "$work/u.cpp" | tail -1)" = "1 15 3 tokWord" ] || bad "tokens --mode perl"
+expect_error "$tool" tokens --mode cobol "$work/u.cpp"
+expect_error "$tool" tokens "$work/missing.cpp"
 
 [ "$fail" -eq 0 ] && echo "orvane-text: all checks passed"
 exit "$fail"

@@ -5,6 +5,7 @@
 #include "files/unicode.h"
 #include "search/foldersearch.h"
 #include "search/regexsearch.h"
+#include "tokens.h"
 
 #include <cctype>
 #include <cerrno>
@@ -29,6 +30,8 @@ constexpr const char* kUsage =
     "  load [--wrap N] FILE  load FILE into a document; print rows, lines, time and peak memory\n"
     "  grep [OPTIONS] PATTERN PATH...\n"
     "                        print the lines holding PATTERN in files of any encoding the editor reads\n"
+    "  tokens [--mode MODE] FILE\n"
+    "                        print every token of FILE as the editor colours it: LINE COLUMN LENGTH KIND\n"
     "Run 'orvane-text COMMAND --help' for a command's options. Exit status: 0 on success, 1 on error\n"
     "(grep: 0 with hits, 1 without, 2 on error).\n";
 
@@ -359,6 +362,7 @@ int main(int argc, char** argv) {
         if (command == "detect") return Detect(args);
         if (command == "convert") return Convert(args);
         if (command == "load") return Load(args);
+        if (command == "tokens") return TokensCommand(args);
         if (command == "grep") {
             try {
                 return Grep(args);
@@ -369,7 +373,7 @@ int main(int argc, char** argv) {
             }
             return 2;
         }
-        throw TUsageError{"unknown command: " + command + " (detect, convert, load, grep; --help)"};
+        throw TUsageError{"unknown command: " + command + " (detect, convert, load, grep, tokens; --help)"};
     } catch (const TUsageError& e) {
         std::fprintf(stderr, "orvane-text: %s\n", e.Message.c_str());
     } catch (const Exception& e) {
