@@ -81,7 +81,7 @@ TEST(LineRegExp, PatternsOnShiftJisText) {
         {R"(\Qａ.\E)", "Ａ. Ａx", 0, L({"1:Ａ."})},
         {"ABC", "abc", 0, L({"1:abc"})},
         // Whole words as the plain search has them.
-        {"ab", "ab abc xab _ab", soWholeWord | soMatchCase, L({"1:ab", "1:ab"})},  // "_" ends a word
+        {"ab", "ab abc xab _ab", soWholeWord | soMatchCase, L({"1:ab"})},  // "_" belongs to a word, as digits do
         {R"(\d+)", "12 a34 5", soWholeWord | soMatchCase, L({"1:12", "1:5"})},
         // Empty hits: one per place, never right after a hit.
         {"^", "a\r\nb\r\n", soMatchCase, L({"1:", "2:"})},
