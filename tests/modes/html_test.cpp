@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"mail a@b.jp www.x.jp/a", "Word:mail Mail:a@b.jp Url:www.x.jp/a"}),
     [](const auto& info) { return std::to_string(info.index); });
 
-// Markup the spec's rules took for text or tags: declarations, script and style bodies, an entity
+// Markup the older rules took for text or tags: declarations, script and style bodies, an entity
 // after a mail address. Rows end at '\n', rows joined by " / ".
 class HtmlSources : public ::testing::TestWithParam<HtmlCase> {};
 

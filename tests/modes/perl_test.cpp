@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"print <<EOT;\nEOT \n EOT\n=pod", "Word:print HereDoc:<<EOT Symbol:; / HereDoc:EOT / HereDoc:EOT / HereDoc:= HereDoc:pod"}),
     [](const auto& info) { return std::to_string(info.index); });
 
-// Ordinary code the spec's rules coloured wrongly.
+// Ordinary code the older rules coloured wrongly.
 INSTANTIATE_TEST_SUITE_P(
     RealCode, PerlSources,
     ::testing::Values(

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{Lang::Delphi, "asmx property2 x", "Word:asmx Word:property2 Word:x"}),
     [](const auto& info) { return std::to_string(info.index); });
 
-// Real code the spec's rules coloured wrongly: escapes, literal prefixes and suffixes, comments
+// Real code the older rules coloured wrongly: escapes, literal prefixes and suffixes, comments
 // after directives, and lines continued with a backslash. Rows end at '\n', rows joined by " / ".
 struct CodeCase {
     Lang lang;
